@@ -12,6 +12,7 @@
 #include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
 #include "register/LNSkims.h"
+#include "sync/ComprobacionIdVenta.h"
 #include "sync/IdTecleado.h"
 
 namespace zarvo::sync {
@@ -822,6 +823,9 @@ bool ResolverPorConfirmar(bd::Conexion& conexion, const TPorConfirmar& pieza, bo
                           const QString& gerente) {
   if (const QString no = SinRespuesta(pieza, llego); !no.isEmpty())
     throw std::invalid_argument(no.toStdString());
+  // A sale's id is taken only once the back office's record under it reads back as that sale.
+  if (llego && ComprobarIdVenta(pieza.Tipo))
+    throw std::invalid_argument("el id de una venta se comprueba en el back office antes de tomarse");
   if (llego && PideIdBackoffice(pieza.Tipo) && idBackoffice <= 0)
     throw std::invalid_argument("falta el id del back office");
   if (!llego && !SinReenvio(pieza).isEmpty()) throw std::invalid_argument(SinReenvio(pieza).toStdString());

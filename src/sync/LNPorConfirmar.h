@@ -171,6 +171,7 @@ QString SinRespuesta(const TPorConfirmar& pieza, bool llego);
 // (settled meanwhile): nothing changes. A missing id, an id that
 // IdBackofficeAjeno refuses, a "no llegó" that SinReenvio refuses, an answer
 // SinRespuesta refuses or a store error throws. Its statements are one transaction.
+// A sale's "llegó" with its id (ComprobarIdVenta) throws: LlegoConIdVenta reads it back first.
 bool ResolverPorConfirmar(bd::Conexion& conexion, const TPorConfirmar& pieza, bool llego, int idBackoffice,
                           const QString& gerente);
 

@@ -409,4 +409,62 @@ std::optional<int> RegistroIncierto(const Relectura& r) {
   return id;
 }
 
+namespace {
+
+// "la venta A101"; one under this sale's series and folio is "otra".
+QString VentaDelRegistro(const backoffice::clPedidoComercial& p, const SenasVenta& v) {
+  const QString nombre = p.Serie.trimmed() + QString::number(p.Folio);
+  if (!MismoFolio(p, v)) return QStringLiteral("la venta %1").arg(nombre);
+  if (p.IdCaja != v.IdCaja) return QStringLiteral("otra venta %1, de la caja %2,").arg(nombre).arg(p.IdCaja);
+  return QStringLiteral("otra venta %1").arg(nombre);
+}
+
+JuicioId DeOtra(const QString& motivo) { return {DuenoId::OtraVenta, motivo}; }
+
+}  // namespace
+
+JuicioId JuzgarIdTecleado(const Relectura& r, int id,
+                          const std::optional<QList<backoffice::clPedidoComercial>>& delPeriodo) {
+  if (!r.Leidas || !Respondida(*r.Leidas)) return {DuenoId::SinLectura, kNoResponde};
+  const clPedidoReimpresion* leida = nullptr;
+  for (const clPedidoReimpresion& l : *r.Leidas)
+    if (!leida && l.Pedido.IdPedido == id) leida = &l;
+  if (leida && MismoLugar(leida->Pedido, r)) {
+    // A moment that cannot tell is the manager's to settle; one that truly
+    // differs is another sale's.
+    if (MomentoDe(leida->Pedido, r) == Momento::Otro)
+      return DeOtra(QStringLiteral("El id %1 es de %2 en el back office: su momento no es el de esta.")
+                        .arg(id)
+                        .arg(VentaDelRegistro(leida->Pedido, r)));
+    // Nothing but its header went from here while it waited.
+    if (!leida->lstDetalles.isEmpty() || Centavos(leida->Pedido.ImportePagado) != 0)
+      return DeOtra(QStringLiteral("El id %1 ya tiene en el back office líneas o pagos que esta terminal no "
+                                   "le envió: no se puede tomar como esta venta.")
+                        .arg(id));
+    return {DuenoId::EstaVenta, {}};
+  }
+  if (leida)
+    return DeOtra(QStringLiteral("El id %1 es de %2 en el back office.")
+                      .arg(id)
+                      .arg(VentaDelRegistro(leida->Pedido, r)));
+  const bool periodo =
+      delPeriodo && !delPeriodo->isEmpty() && backoffice::soap::EstadoDe(delPeriodo->front()).Exito();
+  if (!periodo)
+    return DeOtra(
+        QStringLiteral("El id %1 no es de esta venta en el back office: no está con su serie %2, su folio %3 "
+                       "y su caja %4.")
+            .arg(id)
+            .arg(r.Serie.trimmed())
+            .arg(r.Folio)
+            .arg(r.IdCaja));
+  for (const backoffice::clPedidoComercial& p : backoffice::soap::FilasTrasEstado(*delPeriodo))
+    if (p.IdPedido == id)
+      return DeOtra(
+          QStringLiteral("El id %1 es de %2 en el back office.").arg(id).arg(VentaDelRegistro(p, r)));
+  return {DuenoId::SinVenta,
+          QStringLiteral("El back office no tiene una venta con el id %1 (ni con la serie y el folio de esta "
+                         "venta, ni entre las ventas de sus fechas).")
+              .arg(id)};
+}
+
 }  // namespace zarvo::sync

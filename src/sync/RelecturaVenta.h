@@ -186,4 +186,33 @@ JuicioDuplicado JuzgarDuplicado(const Relectura& r);
 // is judged as a duplicate's, by the pieces.
 std::optional<int> RegistroIncierto(const Relectura& r);
 
+// Whose record the id a manager typed for a sale listed without one is
+// (its header's answer lost and no read settled it, or a record nothing
+// tells from it).
+enum class DuenoId {
+  // The record where the back office keeps this sale (its series, folio and
+  // register), its moment not another, holding nothing this terminal did
+  // not send it: the manager's word settles what the moment cannot.
+  EstaVenta,
+  // Another sale's, or one that is not this sale's: the motive says which.
+  OtraVenta,
+  // No sale the back office answered holds it.
+  SinVenta,
+  // The read could not be made: nothing is known of it.
+  SinLectura,
+};
+
+struct JuicioId {
+  DuenoId veredicto = DuenoId::SinLectura;
+  // Why it is not taken, for the manager.
+  QString Motivo;
+};
+
+// `r` carries the sale's marks and the read of its place (`r.Leidas`);
+// `delPeriodo` the back office's sales of the sale's days (status element
+// first), read only to name the record when `id` is not at its place; none
+// when that read was not made or failed.
+JuicioId JuzgarIdTecleado(const Relectura& r, int id,
+                          const std::optional<QList<backoffice::clPedidoComercial>>& delPeriodo);
+
 }  // namespace zarvo::sync

@@ -2461,8 +2461,8 @@ TEST(EnvioVentas, AHeaderNoReadSettlesReachesAManager) {
       EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], false, 0, QStringLiteral("gerente")));
     } else if (caso.gerente) {
       EXPECT_EQ(sync::IdBackofficeAjeno(t.conexion, lista[0], idWeb), QString());
-      EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, idWeb, QStringLiteral("gerente")));
-      EXPECT_FALSE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, idWeb, QStringLiteral("gerente")));
+      EXPECT_EQ(t.LlegoConId(lista[0], idWeb).fin, sync::RespuestaIdVenta::Fin::Tomada);
+      EXPECT_EQ(t.LlegoConId(lista[0], idWeb).fin, sync::RespuestaIdVenta::Fin::YaNoEspera);
     } else {
       t.backoffice.Programar(H, caso.reenvio);
     }
@@ -2631,7 +2631,8 @@ TEST(EnvioVentas, EveryMomentTheBackOfficeWritesBackEndsWholeAndOnceOrWithAManag
       EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::EncabezadoVenta);
     }
     ASSERT_TRUE(sync::PideIdBackoffice(lista[0].Tipo));
-    ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, idWeb, QStringLiteral("ana")));
+    t.backoffice.Limpiar();
+    ASSERT_EQ(t.LlegoConId(lista[0], idWeb).fin, sync::RespuestaIdVenta::Fin::Tomada);
     t.backoffice.Limpiar();
     for (int corrida = 0; corrida < 2; ++corrida) t.Correr(kPendientes);
     if (caso.fin == Fin::Indistinta)
@@ -2793,6 +2794,140 @@ TEST(EnvioVentas, ALinkTheStoreCannotWriteIsLoggedUnderItsRoutine) {
     // The store's message follows the sender's name directly.
     EXPECT_TRUE(log.mid(en + registro.size()).contains(QStringLiteral("sin espacio"))) << log.toStdString();
     EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
+  }
+}
+
+// The fixture sale A121 listed without its id: its header applied and its
+// answer lost, then read back where nothing tells the back office's record
+// from it (its moment written back as a wall time six hours behind, no
+// offset), or never read at all for three runs.
+int VentaListadaSinId(TiendaEnvio& t, bool indistinta) {
+  if (indistinta) t.backoffice.GuardarTerminoComo(Forma::HoraLocal);
+  const int id = VentaConEncabezadoPerdido(t, QStringLiteral("121"));
+  for (int corrida = 0; corrida < (indistinta ? 1 : 3); ++corrida) {
+    PasaLaEspera(t);
+    t.backoffice.Limpiar();
+    if (!indistinta) t.backoffice.Programar(R, ErrorDeLectura());
+    t.Correr(kPendientes);
+  }
+  t.backoffice.Limpiar();
+  return id;
+}
+
+// A manager's "Llegó" links a sale only to the record that is that sale.
+// On either listing, another back-office sale's id (A101), an id no sale
+// holds, the id of another sale of this terminal, another sale's record
+// under this one's series and folio, and its own id while the reads fail
+// each leave the listing as it was, and the runs after it send nothing of
+// the sale anywhere. Then its own id ends it whole and once, or "No llegó"
+// ends it for good: it never comes back.
+TEST(EnvioVentas, AManagersIdLinksASaleOnlyToTheRecordThatIsThatSale) {
+  using Fin = sync::RespuestaIdVenta::Fin;
+  const struct {
+    const char* caso;
+    int id;  // typed; 0: the id of the sale's own record
+    bool lecturasFallan;
+    Fin fin;
+    QString mensaje;  // "{web}": the sale's own record's id; a prefix
+    bool llegoAlFinal;
+  } respuestas[] = {
+      {"another sale's id", 4411, false, Fin::Rechazada,
+       QStringLiteral("El id 4411 es de la venta A101 en el back office."), false},
+      {"an id no sale holds", 987654, false, Fin::Rechazada,
+       QStringLiteral(
+           "El back office no tiene una venta con el id 987654 (ni con la serie y el folio de esta "
+           "venta, ni entre las ventas de sus fechas)."),
+       false},
+      {"the id of another sale of this terminal", 9999, false, Fin::Rechazada,
+       QStringLiteral("El id 9999 ya es de la venta ORD-102 en esta terminal."), true},
+      {"another sale's record under its series and folio", 5555, false, Fin::Rechazada,
+       QStringLiteral("El id 5555 es de otra venta A121 en el back office: su momento no es el de esta."),
+       true},
+      {"its own id while the reads fail", 0, true, Fin::SinComprobar,
+       QStringLiteral("No se pudo comprobar el id {web} en el back office (el back office no responde la "
+                      "consulta): la venta queda pendiente como estaba."),
+       true},
+      {"its own id", 0, false, Fin::Tomada, {}, true},
+  };
+  for (const bool indistinta : {true, false}) {
+    for (const auto& respuesta : respuestas) {
+      SCOPED_TRACE(std::string(indistinta ? "no se distingue: " : "no responde: ") + respuesta.caso);
+      TiendaEnvio t;
+      const int id = VentaListadaSinId(t, indistinta);
+      const int idWeb = t.backoffice.VentasRecibidas().value(0).IdPedido;
+      const int otra = t.ventas.Guardar(VentaFixture(QStringLiteral("102")));
+      for (const char* sql :
+           {"UPDATE IdsPedidos SET IDPedido = 9999, Enviado = 1, Pendiente = '0' WHERE ID = %1",
+            "UPDATE IdsPedidosDetalle SET EnviadoWeb = 1 WHERE IDPEd = %1",
+            "UPDATE idsMovtosVentas SET EnviadoWeb = 1 WHERE IdVenta = %1"})
+        t.conexion.Ejecutar(QString::fromLatin1(sql).arg(otra).toUtf8());
+      if (respuesta.id == 5555)
+        t.RegistroEnBackoffice(5555, QStringLiteral("121"), QStringLiteral("2024-02-20T13:17:41"));
+      const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+      ASSERT_EQ(lista.size(), 1);
+      ASSERT_EQ(lista[0].Tipo, indistinta ? sync::TipoPorConfirmar::VentaIndistinta
+                                          : sync::TipoPorConfirmar::EncabezadoVenta);
+      const QString marcas =
+          QStringLiteral(
+              "SELECT COALESCE(IDPedido, 0) || '/' || Enviado || '/' || Pendiente || '/' || "
+              "EnvioEnCurso || '/' || COALESCE(MotivoPorConfirmar, '') FROM IdsPedidos WHERE "
+              "ID = %1")
+              .arg(id);
+      const QString antes = t.Valor(marcas);
+      // What the listing waits on, as every run reads it: the reads that
+      // never worked, or the record nothing tells apart.
+      const auto esperar = [&] {
+        if (!indistinta) t.backoffice.Programar(R, ErrorDeLectura());
+      };
+
+      if (respuesta.lecturasFallan) t.backoffice.Programar(R, ErrorDeLectura());
+      const sync::RespuestaIdVenta r = t.LlegoConId(lista[0], respuesta.id > 0 ? respuesta.id : idWeb);
+      EXPECT_EQ(r.fin, respuesta.fin);
+      const QString mensaje =
+          QString(respuesta.mensaje).replace(QStringLiteral("{web}"), QString::number(idWeb));
+      EXPECT_TRUE(r.Mensaje.startsWith(mensaje)) << r.Mensaje.toStdString();
+      t.backoffice.Limpiar();
+      if (r.fin != Fin::Tomada) {
+        EXPECT_EQ(t.Valor(marcas), antes);
+        EXPECT_EQ(sync::ObtenerPorConfirmar(t.conexion).value(0).Descripcion, lista[0].Descripcion);
+        for (int corrida = 0; corrida < 2; ++corrida) {
+          esperar();
+          EXPECT_EQ(t.Correr(kPendientes).PorConfirmar, QStringList{lista[0].Descripcion});
+        }
+        NadaMasQueLeer(t);
+        ASSERT_EQ(t.backoffice.VentasRecibidas().size(), 1);
+        EXPECT_TRUE(t.backoffice.VentasRecibidas()[0].lineas.isEmpty());
+        EXPECT_TRUE(t.backoffice.VentasRecibidas()[0].pagos.isEmpty());
+        EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+        EXPECT_EQ(t.Valor(marcas), antes);
+        t.backoffice.Limpiar();
+        if (respuesta.llegoAlFinal) {
+          ASSERT_EQ(t.LlegoConId(lista[0], idWeb).fin, Fin::Tomada);
+        } else {
+          ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], false, 0, QStringLiteral("gerente")));
+        }
+      }
+      // The same id typed again: it no longer waits.
+      if (respuesta.llegoAlFinal) {
+        EXPECT_EQ(t.LlegoConId(lista[0], idWeb).fin, Fin::YaNoEspera);
+      }
+      PasaLaEspera(t);
+      for (int corrida = 0; corrida < 2; ++corrida) {
+        CorridaEnvio c(t);
+        EXPECT_EQ(sync::MensajeFinal(c.Ejecutar(), c.pasos), sync::kSincronizacionTerminada);
+      }
+      EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+      EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+      const auto recibidas = t.backoffice.VentasRecibidas();
+      ASSERT_EQ(recibidas.size(), 1);
+      // Noted here, nothing of it went; otherwise it went whole, to its own record, once.
+      const bool anotada = indistinta && !respuesta.llegoAlFinal;
+      EXPECT_EQ(recibidas[0].lineas.size(), anotada ? 0 : 2);
+      EXPECT_EQ(recibidas[0].pagos.size(), anotada ? 0 : 2);
+      for (const QString& d : t.backoffice.Duplicados())
+        EXPECT_EQ(d, QStringLiteral("AgregarPedidoIntegrado2: serie A folio 121 caja 1"));
+      EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+    }
   }
 }
 

@@ -146,10 +146,9 @@ TEST(IdRepetido, AnIdHandedOutAgainIsTakenFromNoSale) {
   ASSERT_EQ(lista.size(), 1);
   EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::EncabezadoVenta);
   EXPECT_EQ(lista[0].Descripcion, nombre);
-  EXPECT_EQ(sync::IdBackofficeAjeno(t.conexion, lista[0], 157),
-            QStringLiteral("El id 157 ya es de la venta ORD-101 en esta terminal."));
-  EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 157, QStringLiteral("gerente")),
-               std::invalid_argument);
+  const sync::RespuestaIdVenta llego = t.LlegoConId(lista[0], 157);
+  EXPECT_EQ(llego.fin, sync::RespuestaIdVenta::Fin::Rechazada);
+  EXPECT_EQ(llego.Mensaje, QStringLiteral("El id 157 ya es de la venta ORD-101 en esta terminal."));
   EXPECT_EQ(t.Fila(t.primera), t.antes);
 }
 

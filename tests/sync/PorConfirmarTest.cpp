@@ -1174,13 +1174,17 @@ TEST(PorConfirmar, ASaleAnotherSaleStandsForIsNotedOrTakenOnlyWhereNothingToldTh
       continue;
     }
     if (caso.llego) {
-      EXPECT_EQ(sync::IdBackofficeAjeno(t.conexion, lista[0], 9999),
-                QStringLiteral("El id 9999 ya es de la venta ORD-102 en esta terminal."));
-      EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 9999, QStringLiteral("ana")),
+      // Only the checked road takes a sale's id.
+      EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 5001, QStringLiteral("ana")),
                    std::invalid_argument);
+      EXPECT_EQ(t.LlegoConId(lista[0], 9999).Mensaje,
+                QStringLiteral("El id 9999 ya es de la venta ORD-102 en esta terminal."));
+      EXPECT_EQ(t.Valor(marcas), antes);
+      t.RegistroEnBackoffice(5001, QStringLiteral("101"));
+      ASSERT_EQ(t.LlegoConId(lista[0], 5001).fin, sync::RespuestaIdVenta::Fin::Tomada);
+    } else {
+      ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], false, 0, QStringLiteral("ana")));
     }
-    ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], caso.llego, caso.llego ? 5001 : 0,
-                                           QStringLiteral("ana")));
     EXPECT_EQ(t.Valor(marcas), QString::fromLatin1(caso.marcas));
     EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
     // Noted, it no longer waits, and the history may cancel it; taken, it
@@ -1227,10 +1231,14 @@ TEST(PorConfirmar, AHeaderNoReadSettlesIsAnsweredWithAnIdOfItsOwn) {
     EXPECT_EQ(sync::IdBackofficeAjeno(t.conexion, lista[0], 9999),
               QStringLiteral("El id 9999 ya es de la venta ORD-102 en esta terminal."));
     EXPECT_EQ(sync::IdBackofficeAjeno(t.conexion, lista[0], 5000), QString());
-    EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 9999, QStringLiteral("ana")),
-                 std::invalid_argument);
-    ASSERT_TRUE(
-        sync::ResolverPorConfirmar(t.conexion, lista[0], llego, llego ? 5000 : 0, QStringLiteral("ana")));
+    EXPECT_EQ(t.LlegoConId(lista[0], 9999).Mensaje,
+              QStringLiteral("El id 9999 ya es de la venta ORD-102 en esta terminal."));
+    t.RegistroEnBackoffice(5000, QStringLiteral("101"));
+    if (llego) {
+      ASSERT_EQ(t.LlegoConId(lista[0], 5000).fin, sync::RespuestaIdVenta::Fin::Tomada);
+    } else {
+      ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], false, 0, QStringLiteral("ana")));
+    }
     EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
     EXPECT_EQ(
         t.Valor(QStringLiteral("SELECT COALESCE(IDPedido, 0) || '/' || Enviado || '/' || Pendiente || '/' || "

@@ -576,3 +576,121 @@ TEST(RelecturaVenta, TheMomentIsOneInstantHoweverItIsWrittenBack) {
 
 }  // namespace
 }  // namespace zarvo::pruebas
+
+namespace zarvo::pruebas {
+namespace {
+
+// The id a manager typed for a sale listed without one is taken only where
+// the back office keeps that sale: its series, folio and register, a moment
+// that does not truly differ, nothing in it this terminal did not send. Any
+// other record is named; an id no answered sale holds is said to be none; a
+// read that cannot be made tells nothing.
+TEST(RelecturaVenta, ATypedIdIsTheSaleOnlyWhereItsRecordCanBeIt) {
+  using sync::DuenoId;
+  const auto vacio = [](int id, int caja = 1) {
+    clPedidoReimpresion l = Registro(0, false, id);
+    l.lstDetalles.clear();
+    l.Pedido.IdCaja = caja;
+    return l;
+  };
+  const auto otroMomento = [&](int id) {
+    clPedidoReimpresion l = vacio(id);
+    l.Pedido.FechaHoraTermino = kTermino.addSecs(-3 * 3600 - 1234);
+    return l;
+  };
+  const auto sinMomento = [&](int id) {
+    clPedidoReimpresion l = vacio(id);
+    l.Pedido.FechaHoraTermino = {};
+    return l;
+  };
+  const auto seisHoras = [&](int id) {
+    clPedidoReimpresion l = vacio(id);
+    l.Pedido.FechaHoraTermino = kTermino.addSecs(-6 * 3600);
+    return l;
+  };
+  const auto conPago = [&](int id) {
+    clPedidoReimpresion l = vacio(id);
+    l.Pedido.ImportePagado = Decimal::DesdeDouble(0.01);
+    return l;
+  };
+  backoffice::clPedidoComercial a101;
+  a101.IdPedido = 4001;
+  a101.Serie = QStringLiteral("A");
+  a101.Folio = 101;
+  a101.IdCaja = 2;
+  backoffice::clPedidoComercial exito;  // the status element
+  const QList<backoffice::clPedidoComercial> periodo{exito, a101};
+  backoffice::clPedidoComercial fallo;
+  fallo.IdPedido = 1;
+  const std::optional<QList<backoffice::clPedidoComercial>> ninguno;
+  const struct {
+    const char* caso;
+    std::optional<QList<clPedidoReimpresion>> leidas;
+    int id;
+    std::optional<QList<backoffice::clPedidoComercial>> delPeriodo;
+    DuenoId veredicto;
+    QString motivo;
+  } casos[] = {
+      {"its record, its instant with an offset",
+       QList{Estado(0), vacio(500)},
+       500,
+       ninguno,
+       DuenoId::EstaVenta,
+       {}},
+      {"its record, a wall time six hours behind",
+       QList{Estado(0), seisHoras(500)},
+       500,
+       ninguno,
+       DuenoId::EstaVenta,
+       {}},
+      {"its record, no moment", QList{Estado(0), sinMomento(500)}, 500, ninguno, DuenoId::EstaVenta, {}},
+      {"one of two records where it is kept",
+       QList{Estado(0), vacio(499), vacio(500)},
+       500,
+       ninguno,
+       DuenoId::EstaVenta,
+       {}},
+      {"where it is kept, another moment", QList{Estado(0), otroMomento(500)}, 500, ninguno,
+       DuenoId::OtraVenta,
+       QStringLiteral("El id 500 es de otra venta A7 en el back office: su momento no es el de esta.")},
+      {"another register's", QList{Estado(0), vacio(500, 2)}, 500, ninguno, DuenoId::OtraVenta,
+       QStringLiteral("El id 500 es de otra venta A7, de la caja 2, en el back office.")},
+      {"a line it never sent", QList{Estado(0), Registro(0, false, 500)}, 500, ninguno, DuenoId::OtraVenta,
+       QStringLiteral("El id 500 ya tiene en el back office líneas o pagos que esta terminal no le envió: no "
+                      "se puede tomar como esta venta.")},
+      {"a cent paid it never sent", QList{Estado(0), conPago(500)}, 500, ninguno, DuenoId::OtraVenta,
+       QStringLiteral("El id 500 ya tiene en el back office líneas o pagos que esta terminal no le envió: no "
+                      "se puede tomar como esta venta.")},
+      {"another sale of its days", QList{Estado(0), vacio(500)}, 4001, periodo, DuenoId::OtraVenta,
+       QStringLiteral("El id 4001 es de la venta A101 en el back office.")},
+      {"no sale holds it", QList{Estado(0), vacio(500)}, 987654, periodo, DuenoId::SinVenta,
+       QStringLiteral(
+           "El back office no tiene una venta con el id 987654 (ni con la serie y el folio de esta "
+           "venta, ni entre las ventas de sus fechas).")},
+      {"not where it is kept, its days not read", QList{Estado(0)}, 4001, ninguno, DuenoId::OtraVenta,
+       QStringLiteral(
+           "El id 4001 no es de esta venta en el back office: no está con su serie A, su folio 7 y "
+           "su caja 1.")},
+      {"not where it is kept, its days refused", QList{Estado(0)}, 4001,
+       QList<backoffice::clPedidoComercial>{fallo, a101}, DuenoId::OtraVenta,
+       QStringLiteral(
+           "El id 4001 no es de esta venta en el back office: no está con su serie A, su folio 7 y "
+           "su caja 1.")},
+      {"no read", std::nullopt, 500, ninguno, DuenoId::SinLectura,
+       QStringLiteral("el back office no responde la consulta")},
+      {"a refused read, its record in it", QList{Estado(1), vacio(500)}, 500, ninguno, DuenoId::SinLectura,
+       QStringLiteral("el back office no responde la consulta")},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    sync::Relectura r = Venta();
+    r.IdPedidoWeb = 0;
+    r.Leidas = caso.leidas;
+    const sync::JuicioId j = sync::JuzgarIdTecleado(r, caso.id, caso.delPeriodo);
+    EXPECT_EQ(j.veredicto, caso.veredicto);
+    EXPECT_EQ(j.Motivo, caso.motivo);
+  }
+}
+
+}  // namespace
+}  // namespace zarvo::pruebas

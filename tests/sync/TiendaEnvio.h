@@ -22,6 +22,7 @@
 #include "fakes/backoffice/BackofficeFalso.h"
 #include "support/CarpetaProgramaTemporal.h"
 #include "support/VentasGuardadas.h"
+#include "sync/ComprobacionIdVenta.h"
 #include "sync/EnvioVentas.h"
 #include "sync/PantallaSincronizacion.h"
 
@@ -104,6 +105,36 @@ struct TiendaEnvio {
     return s.Siguiente() ? s.TextoEn(0) : QString();
   }
   QString LogExcepciones() const { return carpeta.Leer(QString::fromLatin1(kLogExcepciones)); }
+
+  // A manager's "Llegó" with `id` on a sale listed without one, read back
+  // from the fake back office.
+  sync::RespuestaIdVenta LlegoConId(const sync::TPorConfirmar& pieza, int id) {
+    return sync::LlegoConIdVenta(conexion, Solicitud().parametros, pieza, id, QStringLiteral("gerente"));
+  }
+  // The back office holds a record where it keeps a sale of seller 3 in
+  // register 1 (the fixture sale's), A and `folio`: its header alone, its
+  // moment `termino` as written (empty: left out), its register `caja`.
+  void RegistroEnBackoffice(int idPedido, const QString& folio, const QString& termino = {},
+                            const QString& caja = QStringLiteral("1")) {
+    const QString momento = termino.isEmpty()
+                                ? QString()
+                                : QStringLiteral("<FechaHoraTermino>%1</FechaHoraTermino>").arg(termino);
+    backoffice.AgregarFilaFixture(
+        QStringLiteral("reimpresiones"),
+        {{QStringLiteral("@IdVendedor"), QStringLiteral("3")},
+         {QStringLiteral("@IdCaja"), QStringLiteral("1")},
+         {QStringLiteral("@Serie"), QStringLiteral("A")},
+         {QStringLiteral("@Folio"), folio},
+         {QStringLiteral("Respuesta"), QStringLiteral("0")},
+         {QStringLiteral("Mensaje"), QStringLiteral("Exito!")},
+         {QStringLiteral("Pedido"),
+          QStringLiteral("<IdPedido>%1</IdPedido>%2<ImporteTotal>130</ImporteTotal>"
+                         "<ImportePagado>0</ImportePagado><IdEstatusPedido>2"
+                         "</IdEstatusPedido><Serie>A</Serie><Folio>%3</Folio><IdCaja>"
+                         "%4</IdCaja><IdVendedor>3</IdVendedor>")
+              .arg(idPedido)
+              .arg(momento, folio, caja)}});
+  }
 
   CarpetaProgramaTemporal carpeta;
   bd::Conexion conexion;

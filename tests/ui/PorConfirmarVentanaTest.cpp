@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -18,9 +19,11 @@
 #include "VentanaPrueba.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
+#include "fakes/backoffice/BackofficeFalso.h"
 #include "support/Espera.h"
 #include "support/TiendaPermisos.h"
 #include "sync/BloqueoSincronizacion.h"
+#include "sync/ui/PorConfirmarVentana.h"
 #include "ui/ControlesPantallas.h"
 
 using namespace zarvo;
@@ -537,15 +540,36 @@ TEST_F(PorConfirmarVentana, ACancelledSaleIsNotedAndAPairInDoubtIsAnsweredRowByR
 // listed by name with that reason. "Llegó", by button, only says what
 // happens to it; "No llegó", by key, asks (default "No") and, confirmed,
 // leaves it here noted, no longer listed or waiting. Where nothing told the
-// two apart, "Llegó" takes the back-office id and links it.
+// two apart, "Llegó" takes the back-office id, read back first on a
+// worker: an id the back office does not hold is refused in words and
+// nothing changes; the record where it keeps the sale links it.
 TEST_F(PorConfirmarVentana, ASaleAnotherSaleStandsForIsNotedOrTakenByItsId) {
+  BackofficeFalso backoffice;
+  backoffice.Iniciar();
+  v.sesion.UrlServiciosWeb = backoffice.UrlBase();
+  v.sesion.CuentaServicioWeb = QStringLiteral("LIC-1");
+  v.sesion.UsuarioServicioWeb = QStringLiteral("cajero");
+  v.sesion.ClaveServicioWeb = QStringLiteral("123");
+  // The back office keeps A-122 (seller 3, register 1) as its header alone.
+  backoffice.AgregarFilaFixture(
+      QStringLiteral("reimpresiones"),
+      {{QStringLiteral("@IdVendedor"), QStringLiteral("3")},
+       {QStringLiteral("@IdCaja"), QStringLiteral("1")},
+       {QStringLiteral("@Serie"), QStringLiteral("A")},
+       {QStringLiteral("@Folio"), QStringLiteral("122")},
+       {QStringLiteral("Respuesta"), QStringLiteral("0")},
+       {QStringLiteral("Mensaje"), QStringLiteral("Exito!")},
+       {QStringLiteral("Pedido"),
+        QStringLiteral("<IdPedido>5002</IdPedido><ImportePagado>0</ImportePagado><Serie>"
+                       "A</Serie><Folio>122</Folio><IdCaja>1</IdCaja>")}});
   v.Bd().Ejecutar(
       "INSERT INTO IdsPedidos (ID, NumeroOrden, Fecha, IdCaja, IdEstatus, Enviado, IDPedido, IdEmpresa, "
-      "EnvioEnCurso, Pendiente, MotivoPorConfirmar, OtraVentaBackoffice) VALUES (9, 'A-121', '2026-12-14 "
-      "14:00:00', 1, '2', 0, 0, 1, 2, '1', 'el back office tiene otra venta con la serie A y el folio 121 "
-      "(id "
-      "5001)', 1), (11, 'A-122', '2026-12-14 14:05:00', 1, '2', 0, 0, 1, 2, '1', 'el back office tiene una "
-      "venta con la serie A y el folio 122 (id 5002) que no se distingue de esta', 2)");
+      "EnvioEnCurso, Pendiente, MotivoPorConfirmar, OtraVentaBackoffice, Serie, FolioVenta, IdVendedor, "
+      "FechaTermino) VALUES (9, 'A-121', '2026-12-14 14:00:00', 1, '2', 0, 0, 1, 2, '1', 'el back office "
+      "tiene otra venta con la serie A y el folio 121 (id 5001)', 1, 'A', 121, 3, '14/12/2026 14:00:00'), "
+      "(11, 'A-122', '2026-12-14 14:05:00', 1, '2', 0, 0, 1, 2, '1', 'el back office tiene una venta con la "
+      "serie A y el folio 122 (id 5002) que no se distingue de esta', 2, 'A', 122, 3, '14/12/2026 "
+      "14:05:00')");
   const char* marcas =
       "SELECT group_concat(COALESCE(IDPedido, 0) || '/' || Enviado || '/' || Pendiente || '/' || "
       "EnvioEnCurso, "
@@ -588,13 +612,33 @@ TEST_F(PorConfirmarVentana, ASaleAnotherSaleStandsForIsNotedOrTakenByItsId) {
           .arg(otra)))
       << v.LogOperaciones().toStdString();
 
-  Elegir(indistinta);
-  v.avisos->ResponderEntrada(QStringLiteral("5002"));
-  v.avisos->ResponderPregunta(true);
-  v.Control<QPushButton>("btnLlego")->click();
-  ASSERT_FALSE(v.avisos->preguntas.isEmpty());
-  EXPECT_EQ(v.avisos->preguntas.last(),
-            QStringLiteral("¿Llegó al back office %1 con el id 5002? Cuenta como enviado.").arg(indistinta));
+  auto* ventana = v.ventana->findChild<ui::PorConfirmarVentana*>();
+  ASSERT_NE(ventana, nullptr);
+  const auto llego = [&](const char* id) {
+    Elegir(indistinta);
+    QSignalSpy comprobado(ventana, &ui::PorConfirmarVentana::IdComprobado);
+    v.avisos->ResponderEntrada(QString::fromLatin1(id));
+    v.avisos->ResponderPregunta(true);
+    v.Control<QPushButton>("btnLlego")->click();
+    ASSERT_TRUE(comprobado.count() > 0 || comprobado.wait(60000));
+    ASSERT_FALSE(v.avisos->preguntas.isEmpty());
+    EXPECT_EQ(
+        v.avisos->preguntas.last(),
+        QStringLiteral("¿Llegó al back office %1 con el id %2? Se comprueba en el back office que ese id es "
+                       "esta venta antes de tomarlo.")
+            .arg(indistinta, QString::fromLatin1(id)));
+  };
+  v.avisos->mensajes.clear();
+  ASSERT_NO_FATAL_FAILURE(llego("987654"));
+  EXPECT_EQ(
+      v.avisos->mensajes,
+      QStringList{QStringLiteral("El back office no tiene una venta con el id 987654 (ni con la serie y el "
+                                 "folio de esta venta, ni entre las ventas de sus fechas).")});
+  EXPECT_TRUE(Pendientes().contains(indistinta));
+  EXPECT_EQ(Valor(marcas), QStringLiteral("0/0/0/4 0/0/1/2"));
+
+  ASSERT_NO_FATAL_FAILURE(llego("5002"));
+  EXPECT_EQ(v.avisos->mensajes.size(), 1);
   EXPECT_FALSE(Pendientes().contains(indistinta));
   EXPECT_EQ(Valor(marcas), QStringLiteral("0/0/0/4 5002/1/1/0"));
 }

@@ -8,12 +8,16 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 #include "core/Logs.h"
 #include "core/Sesion.h"
+#include "core/Trabajos.h"
 #include "core/formats/Fechas.h"
 #include "core/formats/Mascaras.h"
+#include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/CadenaFoco.h"
@@ -22,7 +26,9 @@
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
 #include "sync/BloqueoSincronizacion.h"
+#include "sync/ComprobacionIdVenta.h"
 #include "sync/CorridaSincronizacion.h"
+#include "sync/EnvioInmediato.h"
 
 namespace zarvo::ui {
 
@@ -83,11 +89,13 @@ PanelPorConfirmar::PanelPorConfirmar(QWidget* parent) : QFrame(parent) {
   capa->addLayout(botones);
 }
 
-PorConfirmarVentana::PorConfirmarVentana(Servicios<SesionTienda, Modales, Registros> ventana, QObject* padre)
+PorConfirmarVentana::PorConfirmarVentana(Servicios<SesionTienda, Modales, Registros, Ocupacion> ventana,
+                                         QObject* padre)
     : QObject(padre),
       tienda_(ventana),
       modales_(ventana),
       registros_(ventana),
+      ocupacion_(ventana),
       panel_(new PanelPorConfirmar(ventana.De<Modales>().CapaFlotante())) {
   setObjectName(QStringLiteral("PorConfirmarVentana"));
   modales_.RegistrarModalFlotante(panel_);
@@ -205,6 +213,11 @@ bool PorConfirmarVentana::Confirmado(const sync::TPorConfirmar& pieza, bool lleg
   const QString pregunta =
       !llego ? QStringLiteral("¿No llegó al back office %1? Se enviará en la siguiente sincronización.")
                    .arg(pieza.Descripcion)
+      : id > 0 && sync::ComprobarIdVenta(pieza.Tipo)
+          ? QStringLiteral(
+                "¿Llegó al back office %1 con el id %2? Se comprueba en el back office que ese id es esta "
+                "venta antes de tomarlo.")
+                .arg(pieza.Descripcion, QString::number(id))
       : id > 0 ? QStringLiteral("¿Llegó al back office %1 con el id %2? Cuenta como enviado.")
                      .arg(pieza.Descripcion, QString::number(id))
                : QStringLiteral("¿Llegó al back office %1? Cuenta como enviado.").arg(pieza.Descripcion);
@@ -215,6 +228,7 @@ bool PorConfirmarVentana::Confirmado(const sync::TPorConfirmar& pieza, bool lleg
 }
 
 void PorConfirmarVentana::Resolver(bool llego) {
+  if (comprobando_) return;
   const int fila = panel_->strgrdPorConfirmar->currentRow();
   if (fila < 0 || fila >= piezas_.size()) {
     tienda_.avisos().Mostrar(QStringLiteral("Elija un pendiente de la lista."));
@@ -257,6 +271,7 @@ void PorConfirmarVentana::Resolver(bool llego) {
     }
   }
   if (!Confirmado(pieza, llego, id)) return;
+  if (llego && sync::ComprobarIdVenta(pieza.Tipo)) return LlegoConIdVenta(pieza, id);
   // A run reads and writes these marks: no decision while one is under way.
   sync::BloqueoSincronizacion bloqueo(tienda_.sesion(), std::try_to_lock);
   if (!bloqueo.Tomado()) {
@@ -270,6 +285,46 @@ void PorConfirmarVentana::Resolver(bool llego) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al confirmar el pendiente : "));
   }
   Llenar();
+}
+
+// The back office is read on a worker, under the run hold: the answer
+// either links the sale or tells the manager why not, the listing as it was.
+void PorConfirmarVentana::LlegoConIdVenta(const sync::TPorConfirmar& pieza, int id) {
+  auto bloqueo = std::make_shared<std::optional<sync::BloqueoSincronizacion>>();
+  bloqueo->emplace(tienda_.sesion(), std::try_to_lock);
+  if (!(*bloqueo)->Tomado()) {
+    tienda_.avisos().Mostrar(sync::kSincronizacionEnCurso);
+    return;
+  }
+  sync::ParametrosDescarga parametros = sync::SolicitudEnvioDe(tienda_.sesion()).parametros;
+  // The manager waits on the read: the call limit, not a catalogue's.
+  parametros.transporte = configuracion::NuevoTransporteEspera();
+  comprobando_ = true;
+  const auto terminar = [this, bloqueo] {
+    bloqueo->reset();
+    comprobando_ = false;
+    Llenar();
+  };
+  ocupacion_.trabajos().IniciarConEspera(
+      this, Trabajos::Espera::Progreso, QStringLiteral("Comprobando el id %1 en el back office…").arg(id),
+      [almacen = &tienda_.almacen(), parametros, pieza, id, gerente = gerente_] {
+        bd::Conexion conexion = almacen->AbrirConexionTrabajo();
+        return sync::LlegoConIdVenta(conexion, parametros, pieza, id, gerente);
+      },
+      [this, terminar](const sync::RespuestaIdVenta& r) {
+        terminar();
+        if (!r.Mensaje.isEmpty()) tienda_.avisos().Mostrar(r.Mensaje);
+        emit IdComprobado();
+      },
+      [this, terminar](const std::exception_ptr& error) {
+        terminar();
+        try {
+          std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+          tienda_.MostrarExcepcion(e, QStringLiteral(" Error al confirmar el pendiente : "));
+        }
+        emit IdComprobado();
+      });
 }
 
 }  // namespace zarvo::ui

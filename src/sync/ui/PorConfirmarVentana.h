@@ -33,7 +33,7 @@ class PanelPorConfirmar : public QFrame {
 class PorConfirmarVentana : public QObject {
   Q_OBJECT
  public:
-  PorConfirmarVentana(Servicios<SesionTienda, Modales, Registros> ventana, QObject* padre);
+  PorConfirmarVentana(Servicios<SesionTienda, Modales, Registros, Ocupacion> ventana, QObject* padre);
 
   // Asks for the manager key; the panel opens once it is right.
   void Abrir();
@@ -44,18 +44,26 @@ class PorConfirmarVentana : public QObject {
   // Where the focus goes once the panel closed (the page's entry).
   std::function<void()> EnfocarAlCerrar;
 
+ signals:
+  // A sale's id was read back from the back office and the answer is shown
+  // (tests wait on it).
+  void IdComprobado();
+
  private:
   void Mostrar();
   void Llenar();
   void Resolver(bool llego);
   bool Confirmado(const sync::TPorConfirmar& pieza, bool llego, int id);
+  void LlegoConIdVenta(const sync::TPorConfirmar& pieza, int id);
 
   SesionTienda& tienda_;
   Modales& modales_;
   Registros& registros_;
+  Ocupacion& ocupacion_;
   PanelPorConfirmar* panel_;
   QList<sync::TPorConfirmar> piezas_;
   QString gerente_;
+  bool comprobando_ = false;  // a sale's id is being read back
 };
 
 }  // namespace zarvo::ui
