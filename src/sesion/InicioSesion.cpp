@@ -14,7 +14,6 @@
 #include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNControl.h"
 #include "core/modules/LNUtilerias.h"
-#include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
 #include "sesion/InformacionUsuarioNuevo.h"
@@ -28,8 +27,6 @@ using backoffice::soap::ErrorSoap;
 using backoffice::soap::TipoErrorSoap;
 
 const QString kSinConexion = QStringLiteral("Favor de verificar su conexión a internet.");
-const QString kSinWSDL =
-    QStringLiteral("No está configurada la dirección del servicio web (clave WSDL en Configuracion.ini).");
 const QString kServiciosNoDisponibles =
     QStringLiteral("No fue posible conectarse a los servicios web. Favor de intentarlo más tarde");
 const QString kSinCajaDesconectado =
@@ -90,8 +87,8 @@ class InicioSesion {
       return true;
     }
     ctx_.sesion.InicioSesionSinConexion = false;
-    // Without an address the connection is not at fault: say where to set it.
-    const QString mensaje = configuracion::LeerWSDL().isEmpty() ? kSinWSDL : kSinConexion;
+    // Without a usable address the connection is not at fault: say what to mend.
+    const QString mensaje = AvisoSinConexion(kSinConexion);
     ctx_.EnPantalla([&] {
       ctx_.pantalla.OcultarProgreso();
       ctx_.pantalla.MostrarErrorLogin(mensaje);

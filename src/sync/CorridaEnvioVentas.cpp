@@ -26,12 +26,8 @@ QString TextoTermina(CorridaEnvioVentas::Origen origen) {
                              : QStringLiteral("Termina Proceso Sincronización Manual Pantalla Ventas");
 }
 
-}  // namespace
-
-QString MensajeBackofficeSinRespuesta(bool alComprobar, int ventasPorEnviar) {
-  QString mensaje = alComprobar
-                        ? QStringLiteral("El back office no respondió: no se envió ninguna venta.")
-                        : QStringLiteral("El back office dejó de responder durante la sincronización.");
+// How many sales wait for the next run, after a notice that none went.
+QString VentasQueEsperan(QString mensaje, int ventasPorEnviar) {
   if (ventasPorEnviar == 1)
     mensaje += QStringLiteral(" 1 venta espera y se enviará en la siguiente sincronización.");
   else if (ventasPorEnviar > 1)
@@ -42,6 +38,15 @@ QString MensajeBackofficeSinRespuesta(bool alComprobar, int ventasPorEnviar) {
   else  // they could not be counted
     mensaje += QStringLiteral(" Las ventas que esperan se enviarán en la siguiente sincronización.");
   return mensaje;
+}
+
+}  // namespace
+
+QString MensajeBackofficeSinRespuesta(bool alComprobar, int ventasPorEnviar) {
+  return VentasQueEsperan(alComprobar
+                              ? QStringLiteral("El back office no respondió: no se envió ninguna venta.")
+                              : QStringLiteral("El back office dejó de responder durante la sincronización."),
+                          ventasPorEnviar);
 }
 
 CorridaEnvioVentas::CorridaEnvioVentas(Sesion& sesion, const AlmacenLocal& almacen,
@@ -88,6 +93,9 @@ QString CorridaEnvioVentas::MensajeFinal(const ResultadoCorrida& resultado) cons
   // The cashier asked for this run: one that could not reach the back office
   // says so, and what waits, instead of ending without a word.
   if (!porEnviar_) return sync::MensajeFinal(resultado, *pasos_);
+  // The connection check failed: its own notice, or the address's fault.
+  if (resultado.Fin == FinCorrida::SinConexion)
+    return VentasQueEsperan(AvisoSinConexion(resultado.Mensaje), *porEnviar_);
   const bool alComprobar =
       resultado.Fin == FinCorrida::SinConexion || resultado.Fin == FinCorrida::SinServiciosWeb;
   const QString aviso = MensajeBackofficeSinRespuesta(alComprobar, *porEnviar_);

@@ -305,8 +305,8 @@ bool SinRespuesta(const ErrorSoap& e) {
   return e.Tipo() == TipoErrorSoap::Conexion || e.Tipo() == TipoErrorSoap::TiempoAgotado;
 }
 
-// How one write's call ended. One outcome for every path: nothing of it is
-// thrown.
+// How one write's call ended: whatever the call meets is one of these.
+// Another hand's change of the sale is none: it unwinds as CambioAjeno.
 // Invalida: the sale cannot be put in a call. Cancelada: cancelled here
 // meanwhile, so it was not sent.
 enum class Resultado { Aplicada, Rechazada, Fallo, SinRespuesta, SinSalir, Almacen, Invalida, Cancelada };
@@ -588,7 +588,8 @@ class EnvioVenta {
   }
 
   // The header's call, by the header's rows of the transitions; it logs
-  // its own lines, and nothing of it is thrown. A duplicate naming the id
+  // its own lines; thrown are only a store failure reading the charge, before
+  // any mark, and another hand's change of the sale (CambioAjeno). A duplicate naming the id
   // is linked and read back before anything more goes.
   Escrito Encabezado(bool& conciliar) {
     const auto [importe, modalidad] = Cargo(c_.conexion, v_, p_.cargoPorOrden);

@@ -63,6 +63,62 @@ TEST(ArchivoIni, ReplacingAValueTouchesOnlyThatLine) {
             QByteArray("[Configuracion]\nWSDL=http://a/\nControlBloqueo=1\n# fin"));
 }
 
+// A key given twice is refused with its name as first written and both
+// lines, whatever the case, the blanks or a section given twice; a key
+// twice in different sections, or in a comment, is not.
+TEST(ArchivoIni, AKeyGivenTwiceIsNamedWithItsTwoLines) {
+  const struct {
+    const char* caso;
+    QByteArray texto;
+    QString motivo;  // empty: taken
+  } casos[] = {
+      {"RUTABD twice", "[Configuracion]\r\nRUTABD=/srv/uno/\r\nWSDL=http://a/\r\nRUTABD=/srv/dos/\r\n",
+       QStringLiteral("la clave RUTABD aparece dos veces (líneas 2 y 4); deje una sola")},
+      {"another case and blanks", "; tienda\n[configuracion]\n  Wsdl = http://a/\nWSDL=http://b/\n",
+       QStringLiteral("la clave Wsdl aparece dos veces (líneas 3 y 4); deje una sola")},
+      {"the section given twice", "[Configuracion]\nRUTABD=/a/\n[Otra]\nX=1\n[CONFIGURACION]\nrutabd=/b/",
+       QStringLiteral("la clave RUTABD aparece dos veces (líneas 2 y 6); deje una sola")},
+      {"one key in two sections", "[Configuracion]\nX=1\n[Otra]\nX=2\n", QString()},
+      {"the second in a comment", "[Configuracion]\nRUTABD=/a/\n;RUTABD=/b/\n# RUTABD=/c/\n", QString()},
+      {"lines without a key", "[Configuracion]\n=1\n=2\nsolo texto\nsolo texto\n", QString()},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    CarpetaProgramaTemporal carpeta;
+    EscribirBytes(carpeta.RutaConfiguracion(), c.texto);
+    EXPECT_EQ(ArchivoIni::MotivoIlegible(carpeta.RutaConfiguracion()), c.motivo);
+  }
+}
+
+// A write into a file that gives a key twice would change one value and
+// keep the other: it is refused, saying why, and the file stays byte for
+// byte as it was.
+TEST(ArchivoConfiguracion, AWriteIntoAFileThatGivesAKeyTwiceLeavesItAsItWas) {
+  CarpetaProgramaTemporal carpeta;
+  const QByteArray original =
+      "[Configuracion]\r\nRUTABD=/srv/uno/\r\nRUTABD=/srv/dos/\r\nControlBloqueo=0\r\n";
+  EscribirBytes(carpeta.RutaConfiguracion(), original);
+  const QString esperado = QStringLiteral(
+                               "No se pudo guardar la configuración: %1: la clave RUTABD aparece dos veces "
+                               "(líneas 2 y 3); deje una sola")
+                               .arg(carpeta.RutaConfiguracion());
+  const std::pair<const char*, std::function<void()>> escrituras[] = {
+      {"the lock flag", [] { configuracion::CambiaEstatusControl(1); }},
+      {"the store's folder", [] { configuracion::EscribirRutaBD(QStringLiteral("/srv/tres")); }},
+  };
+  for (const auto& [caso, escribir] : escrituras) {
+    SCOPED_TRACE(caso);
+    try {
+      escribir();
+      ADD_FAILURE() << "written";
+    } catch (const configuracion::ErrorConfiguracion& e) {
+      EXPECT_EQ(QString::fromUtf8(e.what()), esperado);
+    }
+    EXPECT_EQ(LeerBytes(carpeta.RutaConfiguracion()), original);
+  }
+  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones)).contains(esperado));
+}
+
 TEST(ArchivoIni, MissingFileReadsEmptyAndWritingCreatesIt) {
   CarpetaProgramaTemporal carpeta;
   for (const char* clave : {configuracion::kRutaBD, configuracion::kWSDL, configuracion::kWSDLEnvioCorreos,

@@ -90,8 +90,9 @@ TEST(GuardiasArranque, ALockFileThatCannotBeOpenedIsShownAndEndsWithAFailure) {
 
 // A settings file that cannot be read would read as empty, and an empty
 // RUTABD puts a new store beside the program: start-up stops, naming the
-// file, and makes nothing there. A missing file, or one in the ANSI code
-// page or in UTF-16, starts with its RUTABD.
+// file, and makes nothing there; so does one giving RUTABD twice. A
+// missing file, or one in the ANSI code page or in UTF-16, starts with its
+// RUTABD.
 TEST(GuardiasArranque, ASettingsFileThatCannotBeReadStopsStartUpAndMakesNothing) {
   const struct {
     const char* caso;
@@ -121,6 +122,16 @@ TEST(GuardiasArranque, ASettingsFileThatCannotBeReadStopsStartUpAndMakesNothing)
          ASSERT_EQ(::mkfifo(QFile::encodeName(ruta).constData(), 0600), 0);
        },
        "en su lugar hay un archivo especial, no uno de texto"},
+      // The first would be taken and a new, empty store made there.
+      {"RUTABD given twice",
+       [](const QString& ruta, const QString& tienda) {
+         QFile archivo(ruta);
+         ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         archivo.write(("[Configuracion]\r\nRUTABD=" + tienda +
+                        "/nueva/\r\nWSDL=http://tienda/\r\nRUTABD=" + tienda + "/Peña/\r\n")
+                           .toUtf8());
+       },
+       "la clave RUTABD aparece dos veces (líneas 2 y 4); deje una sola"},
       {"missing", [](const QString& ruta, const QString&) { QFile::remove(ruta); }, nullptr},
       {"ANSI code page",
        [](const QString& ruta, const QString& tienda) {
@@ -168,8 +179,10 @@ TEST(GuardiasArranque, ASettingsFileThatCannotBeReadStopsStartUpAndMakesNothing)
             .arg(carpeta.RutaConfiguracion(), QString::fromUtf8(caso.motivo));
     EXPECT_EQ(avisos.mensajes, QStringList{texto});
     EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones)).contains(texto));
-    // No store, lock or folder where an empty RUTABD would put them.
+    // No store, lock or folder where an empty RUTABD, or either of two,
+    // would put them.
     EXPECT_EQ(QDir(actual.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(tienda.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
   }
   if (QDir::currentPath() != antes) QDir::setCurrent(antes);
 }

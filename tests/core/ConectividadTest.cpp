@@ -55,6 +55,42 @@ TEST(CheckInternet, FalseAndLoggedWithoutAConnection) {
   }
 }
 
+// A failed check blames the address when the address is at fault, naming
+// the key and the value as it stands; a usable address leaves the notice
+// to the connection.
+TEST(CheckInternet, AnAddressThatCannotBeUsedIsNamedInsteadOfTheConnection) {
+  const QString sinConexion = QStringLiteral("Favor de verificar su conexión a internet.");
+  const QString invalida = QStringLiteral(
+      "La dirección del servicio web en Configuracion.ini (clave WSDL) no es válida: \"%1\". Debe empezar "
+      "con http:// o https:// seguido del nombre o la dirección del servidor.");
+  const QString larga = QStringLiteral("http//") + QString(100, u'x');
+  const struct {
+    QString direccion;
+    QString aviso;
+  } casos[] = {
+      {QString(),
+       QStringLiteral(
+           "No está configurada la dirección del servicio web (clave WSDL en Configuracion.ini).")},
+      {QStringLiteral("http//127.0.0.1:8080/ZarvoServicios/"),
+       invalida.arg(QStringLiteral("http//127.0.0.1:8080/ZarvoServicios/"))},
+      {QStringLiteral("127.0.0.1:8080/ZarvoServicios/"),
+       invalida.arg(QStringLiteral("127.0.0.1:8080/ZarvoServicios/"))},
+      {QStringLiteral("htp://tienda/servicios/"), invalida.arg(QStringLiteral("htp://tienda/servicios/"))},
+      {QStringLiteral("ftp://tienda/servicios/"), invalida.arg(QStringLiteral("ftp://tienda/servicios/"))},
+      {QStringLiteral("http://tien da/servicios/"),
+       invalida.arg(QStringLiteral("http://tien da/servicios/"))},
+      {QStringLiteral("http:///servicios/"), invalida.arg(QStringLiteral("http:///servicios/"))},
+      // A value too long to show is named by its start.
+      {larga, invalida.arg(larga.left(80) + u'…')},
+      {DireccionLocal(PuertoCerrado()), sinConexion},
+      {QStringLiteral("HTTPS://tienda.example:8443/servicios/"), sinConexion},
+  };
+  for (const auto& c : casos) {
+    CarpetaProgramaTemporal carpeta(ConWSDL(c.direccion));
+    EXPECT_EQ(AvisoSinConexion(sinConexion), c.aviso) << c.direccion.toStdString();
+  }
+}
+
 TEST(CheckInternet, ManyThreadsCheckAtOnce) {
   QTcpServer servidor;
   ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));

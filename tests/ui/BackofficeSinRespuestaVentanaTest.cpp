@@ -83,11 +83,30 @@ const Caido kCaidos[] = {
     {"a closed port", [](std::optional<pruebas::ServidorMudo>&) { return pruebas::UrlSinServidor(); }},
 };
 
+// Each says why nothing went: the back office silent, the connection check
+// failed (its own notice), or the address in the settings unusable.
 TEST_F(BackofficeSinRespuesta, ASalesRunThatCannotReachTheBackOfficeSaysSoAndTheSalesWait) {
   SembrarVentaSinEnviar(QStringLiteral("901"));
   ASSERT_EQ(VentasPorEnviar(), 1);
   ui::PanelEnvioVentas& corrida = p->findChild<ui::EnvioVentasPantalla*>()->Corrida();
-  for (const Caido& c : kCaidos) {
+  const QString espera = QStringLiteral(" 1 venta espera y se enviará en la siguiente sincronización.");
+  const struct {
+    Caido caido;
+    QString aviso;
+  } casos[] = {
+      {kCaidos[0], QStringLiteral("El back office no respondió: no se envió ninguna venta.") + espera},
+      {kCaidos[1],
+       QStringLiteral("El sistema no cuenta con una conexión a internet en este momento.") + espera},
+      {{"an address that cannot be used",
+        [](std::optional<pruebas::ServidorMudo>&) {
+          return QStringLiteral("http//127.0.0.1/ZarvoServicios/");
+        }},
+       QStringLiteral("La dirección del servicio web en Configuracion.ini (clave WSDL) no es válida: "
+                      "\"http//127.0.0.1/ZarvoServicios/\". Debe empezar con http:// o https:// seguido del "
+                      "nombre o la dirección del servidor.") +
+           espera},
+  };
+  for (const auto& [c, aviso] : casos) {
     SCOPED_TRACE(c.caso);
     std::optional<pruebas::ServidorMudo> mudo;
     Apuntar(c.url(mudo));
@@ -100,9 +119,7 @@ TEST_F(BackofficeSinRespuesta, ASalesRunThatCannotReachTheBackOfficeSaysSoAndThe
     ASSERT_TRUE(fin.count() > 0 || fin.wait(60000));
     ventana->trabajos().Esperar();
 
-    EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral(
-                                    "El back office no respondió: no se envió ninguna venta. 1 venta espera "
-                                    "y se enviará en la siguiente sincronización.")});
+    EXPECT_EQ(avisos->mensajes, QStringList{aviso});
     EXPECT_FALSE(ventana->Progreso().isVisible());
     EXPECT_FALSE(ventana->PanelSincronizacion().isVisible());
     EXPECT_EQ(VentasPorEnviar(), 1);

@@ -533,17 +533,34 @@ INSTANTIATE_TEST_SUITE_P(Casos, LoginSinConexion,
                                            RechazoSinConexion{"UserWithBlanks", " cajero2", "secreto2"}),
                          [](const auto& info) { return std::string(info.param.caso); });
 
-TEST_F(Login, WithoutAnAddressTheNoticeSaysWhereToSetIt) {
+// Without an address, or with one that cannot be used, the connection is
+// not at fault: the notice says what to mend in the settings.
+TEST_F(Login, WithoutAUsableAddressTheNoticeSaysWhatToMend) {
   Abrir();
-  carpeta.EscribirConfiguracion({{QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/')}});
+  const struct {
+    QString direccion;
+    QString aviso;
+  } casos[] = {
+      {QString(),
+       QStringLiteral(
+           "No está configurada la dirección del servicio web (clave WSDL en Configuracion.ini).")},
+      {QStringLiteral("http//127.0.0.1/ZarvoServicios/"),
+       QStringLiteral("La dirección del servicio web en Configuracion.ini (clave WSDL) no es válida: "
+                      "\"http//127.0.0.1/ZarvoServicios/\". Debe empezar con http:// o https:// seguido del "
+                      "nombre o la dirección del servidor.")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.direccion.toStdString());
+    carpeta.EscribirConfiguracion({{QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/')},
+                                   {QStringLiteral("WSDL"), c.direccion}});
 
-  Ingresar(QStringLiteral("cajero5"), QStringLiteral("secreto5"), QStringLiteral("demo"));
+    Ingresar(QStringLiteral("cajero5"), QStringLiteral("secreto5"), QStringLiteral("demo"));
 
-  EsperarPaginaDevuelta();
-  EXPECT_EQ(
-      ventana->findChild<QLabel*>(QStringLiteral("lblMsgLogin2"))->text(),
-      QStringLiteral("No está configurada la dirección del servicio web (clave WSDL en Configuracion.ini)."));
-  EXPECT_TRUE(avisos->mensajes.isEmpty());
+    EsperarPaginaDevuelta();
+    EXPECT_EQ(ventana->findChild<QLabel*>(QStringLiteral("lblMsgLogin2"))->text(), c.aviso);
+    EXPECT_TRUE(avisos->mensajes.isEmpty());
+    ventana->findChild<QPushButton*>(QStringLiteral("spdbtAcptarMensajeLogin2"))->click();
+  }
 }
 
 // Another writer holds the store when the terminal starts: the notice says

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -592,6 +593,58 @@ TEST(PantallaConfiguracion, AltGSavesFromAnywhereOnThePage) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
   ASSERT_TRUE(pulsado.count() > 0 || pulsado.wait(20000));
   EXPECT_EQ(v.avisos->mensajes, QStringList{QStringLiteral("Configuración guardada con éxito")});
+}
+
+// A save that finds a field missing leaves the message and both buttons
+// seen whole, the page's margin below them, whether the page fits its place
+// or has to scroll (a window with the toolbar or a title bar at 1366x768, a
+// smaller screen).
+TEST(PantallaConfiguracion, AFailedSaveShowsTheMessageAndBothButtonsWhole) {
+  // Each case takes more away: the message grows, and wraps in a narrower window.
+  const std::pair<const char*, std::function<void(const pruebas::ControlesConfiguracion&)>> casos[] = {
+      {"the print method", [](const auto& c) { c.chbxTicketConf->setChecked(false); }},
+      {"and the register and the ticket's font",
+       [](const auto& c) {
+         c.cbNumeroCaja->setCurrentIndex(-1);
+         c.cbTipoFuenteTicket->setCurrentIndex(-1);
+         c.edtTamanoFuenteTicket->clear();
+       }},
+      {"and the branch, the address, the printer and the forms of payment",
+       [](const auto& c) {
+         c.cbAlmacenSucursal->setCurrentIndex(-1);
+         c.edtURLServicioWeb->clear();
+         c.cbTicketImpresora->setCurrentIndex(-1);
+         c.lstbxMetodosPago->clear();
+       }},
+  };
+  for (const QSize tamano : {QSize(1366, 768), QSize(1366, 720), QSize(1366, 700), QSize(1024, 600)}) {
+    ConfiguracionEnTerminal v;
+    ASSERT_TRUE(v.MostrarPagina());
+    auto* area = v.p->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    const auto c = Controles(v.p);
+    v.ventana->resize(tamano);
+    QCoreApplication::processEvents();
+    for (const auto& [caso, quitar] : casos) {
+      SCOPED_TRACE(std::to_string(tamano.height()) + ": " + caso);
+      area->verticalScrollBar()->setValue(0);
+      quitar(c);
+      QTest::mouseClick(c.spdbtnGuardarConfiguracionDentro, Qt::LeftButton);
+      // The layouts settle over several passes of the event loop.
+      QTest::qWait(100);
+      ASSERT_FALSE(c.lblMensajeObligatoriosConfig->text().isEmpty());
+      // At the page's end: its own margin shows below the buttons.
+      EXPECT_EQ(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
+      for (QWidget* w :
+           {static_cast<QWidget*>(c.lblMensajeObligatoriosConfig), c.spdbtnSincronizarConfig->parentWidget(),
+            c.spdbtnGuardarConfiguracionDentro->parentWidget()}) {
+        const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(r))
+            << w->objectName().toStdString() << " bottom " << r.bottom() << " of "
+            << area->viewport()->height();
+      }
+    }
+  }
 }
 
 // Every choice in a combo of the page, by any road of keys, leaves the focus

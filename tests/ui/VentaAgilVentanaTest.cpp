@@ -28,6 +28,7 @@
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PanelEnvioVentas.h"
 #include "register/ui/efectivo/recDepositos.h"
+#include "register/ui/tbItemCorteCaja.h"
 #include "sale/ui/ConsultaVentasPantalla.h"
 #include "sale/ui/ControlBascula.h"
 #include "sale/ui/EnvioVentasPantalla.h"
@@ -333,6 +334,30 @@ TEST_F(VentaAgilVentana, AShortPaymentKeepsTheModuleOnWhatRemainsAndTheNextEnter
       pruebas::TextoPdf(tickets.filePath(tickets.entryList({QStringLiteral("*.pdf")}, QDir::Files).first()));
   EXPECT_TRUE(ticket.contains(QStringLiteral("Efectivo$11.00"))) << ticket.toStdString();
   EXPECT_TRUE(ticket.contains(QStringLiteral("TotalCambio$1.50"))) << ticket.toStdString();
+}
+
+// The quick-sale cashier takes the cut of "Caja Ágil" from the side menu
+// while a sale still owes: the shop grants it through the register's first
+// user, this one.
+TEST_F(VentaAgilVentana, TheQuickSaleCashierCutsTheRegisterWhileASaleOwes) {
+  ASSERT_GT(VenderYAbrirModulo(QStringLiteral("PAN-CONCHA")), 0);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(ctl->lblMensajeVentaAgil->text(), QStringLiteral("Resta $8.50 MXN")) << Mensajes();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Corte de Caja"));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::CorteCaja) << Mensajes();
+  auto* corte = ventana->findChild<ui::tbItemCorteCaja*>(QStringLiteral("tbItemCorteCaja"));
+  ASSERT_NE(corte, nullptr);
+  QTest::mouseClick(Controles(corte).spdbtnConfirmaCorteDeCaja, Qt::LeftButton);
+  ASSERT_TRUE(Controles(corte).recEfectivoEntregado->isVisible()) << Mensajes();
+  QTest::keyClicks(Controles(corte).edtEfectivoEntregado, QStringLiteral("1"));
+  avisos->mensajes.clear();
+  QTest::keyClick(Controles(corte).edtEfectivoEntregado, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return ventana->trabajos().EnCurso() == 0; }, 60000));
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Corte realizado correctamente!")});
+  EXPECT_EQ(Valor("SELECT group_concat(IdCaja) AS v FROM IdsCortesEncabezado"), QStringLiteral("6"));
 }
 
 // A quick sale is stored as it is rung: the log-out leaves one paid in part

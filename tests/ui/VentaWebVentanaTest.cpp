@@ -2,6 +2,7 @@
 // against the fake back office: the query on its worker, the grid, the
 // reprint as a PDF ticket, and the modal's refusals and failures.
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -323,6 +324,41 @@ TEST_F(VentaWebDesdeHistorial, CancelClosesTheModalAndGivesThePageBack) {
   EXPECT_EQ(Grid()->rowCount(), 0);
   EXPECT_TRUE(C().edtSerieModalObtenerVentaWeb->text().isEmpty());
   EXPECT_TRUE(C().edtFolioModalObtenerVentaWeb->text().isEmpty());
+}
+
+// By keys: Enter in any filter runs "C&onsultar" and puts the keys on the
+// sale found, Enter there prints it, and Escape closes the modal.
+TEST_F(VentaWebDesdeHistorial, EnterInAFilterQueriesEnterOnTheSalePrintsItAndEscapeCloses) {
+  const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+  for (const char* filtro :
+       {"edtSerieModalObtenerVentaWeb", "edtFolioModalObtenerVentaWeb", "cmbVendedorModalObtenerVentaWeb"}) {
+    SCOPED_TRACE(filtro);
+    Abrir();
+    ASSERT_TRUE(m->isVisible()) << Mensajes().toStdString();
+    QTest::keyClicks(C().edtSerieModalObtenerVentaWeb, QStringLiteral("A"));
+    QTest::keyClicks(C().edtFolioModalObtenerVentaWeb, QStringLiteral("101"));
+    m->findChild<QWidget*>(QLatin1String(filtro))->setFocus();
+    const qsizetype antes = Consultas();
+    QSignalSpy fin(w, &ui::VentaWebVentana::ConsultaTerminada);
+    enter();
+    ASSERT_TRUE(fin.count() > 0 || fin.wait(60000));
+    EXPECT_EQ(Consultas(), antes + 1);
+    ASSERT_EQ(Grid()->rowCount(), 1) << Mensajes().toStdString();
+    EXPECT_TRUE(Grid()->hasFocus());
+    EXPECT_EQ(Grid()->selectionModel()->selectedRows().value(0).row(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_TRUE(Paginas());
+  }
+  EXPECT_TRUE(Pdfs().isEmpty());
+
+  Abrir();
+  Consultar(QStringLiteral("A"), QStringLiteral("101"));
+  ASSERT_TRUE(Grid()->hasFocus());
+  enter();
+  EXPECT_EQ(Pdfs().size(), 1) << Mensajes().toStdString();
+  EXPECT_FALSE(m->isVisible());
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
 }
 
 TEST_F(VentaWebDesdeHistorial, InManagerModeItsButtonOpensTheModalAndCancelBringsManagerModeBack) {

@@ -96,9 +96,14 @@ void Escribir(const char* clave, const QString& valor) {
   QMutexLocker bloqueo(&mutexArchivo);
   ultimaLectura.reset();
   ArchivoIni ini(RutaArchivo());
-  ini.Escribir(QString::fromLatin1(kSeccion), QString::fromLatin1(clave), valor);
   QString error;
-  if (!ini.Guardar(&error)) {
+  // A write would change one of the two values and keep the other: the
+  // file stays as it is until a person leaves one.
+  if (const auto repetida = ini.PrimeraClaveRepetida())
+    error = QStringLiteral("%1: %2").arg(ini.Ruta(), ArchivoIni::Motivo(*repetida));
+  else
+    ini.Escribir(QString::fromLatin1(kSeccion), QString::fromLatin1(clave), valor);
+  if (!error.isEmpty() || !ini.Guardar(&error)) {
     const QString texto = QStringLiteral("No se pudo guardar la configuración: ") + error;
     EscribirLogExcepciones(texto);
     throw ErrorConfiguracion(texto.toStdString());

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -96,7 +97,40 @@ QString ArchivoIni::MotivoIlegible(const QString& ruta) {
     if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A)
       return QStringLiteral("su contenido no es texto");
   }
+  // Which of two values the reader takes is a guess the person who wrote
+  // them did not make: a RUTABD given twice would open a new, empty store.
+  if (const auto repetida = ArchivoIni(ruta).PrimeraClaveRepetida()) return Motivo(*repetida);
   return {};
+}
+
+std::optional<ArchivoIni::ClaveRepetida> ArchivoIni::PrimeraClaveRepetida() const {
+  QHash<QString, std::pair<QString, int>> vistas;  // section and key, lower case: key as written, line
+  QString seccion;
+  for (int i = 0; i < static_cast<int>(lineas_.size()); ++i) {
+    const QString& texto = lineas_[i].texto;
+    const QString recortada = texto.trimmed();
+    if (EsSeccion(recortada)) {
+      seccion = NombreSeccion(recortada).toLower();
+      continue;
+    }
+    if (recortada.isEmpty() || EsComentario(recortada)) continue;
+    const qsizetype igual = texto.indexOf(u'=');
+    if (igual < 0) continue;
+    const QString clave = texto.left(igual).trimmed();
+    if (clave.isEmpty()) continue;
+    const QString llave = seccion + u'\n' + clave.toLower();
+    if (const auto vista = vistas.constFind(llave); vista != vistas.cend())
+      return ClaveRepetida{vista->first, vista->second, i + 1};
+    vistas.insert(llave, {clave, i + 1});
+  }
+  return std::nullopt;
+}
+
+QString ArchivoIni::Motivo(const ClaveRepetida& repetida) {
+  return QStringLiteral("la clave %1 aparece dos veces (líneas %2 y %3); deje una sola")
+      .arg(repetida.clave)
+      .arg(repetida.primera)
+      .arg(repetida.segunda);
 }
 
 int ArchivoIni::InicioSeccion(const QString& seccion) const {

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimeEdit>
 #include <QTimer>
@@ -818,9 +820,14 @@ void PantallaConfiguracion::MarcarFaltantes(const QList<CampoFaltante>& faltan) 
   lblMensajeObligatoriosConfig->setText(faltan.isEmpty() ? QString() : MensajeCamposFaltantes(faltan));
   if (faltan.isEmpty() || !isVisible()) return;
   // The message pushes the buttons down: once the page has grown for it,
-  // it scrolls so that the message and the buttons are seen whole.
+  // it scrolls to its end, where the buttons are seen whole with the
+  // page's margin below them (scrolled only until their edge meets the
+  // status line, they look cut), and back up to the message if it is out
+  // of sight.
   QTimer::singleShot(0, this, [this] {
-    desplazable_->ensureWidgetVisible(spdbtnGuardarConfiguracionDentro->parentWidget(), 0, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QScrollBar* barra = desplazable_->verticalScrollBar();
+    barra->setValue(barra->maximum());
     desplazable_->ensureWidgetVisible(rectGuardarConfigObligatorios, 0, 0);
   });
 }

@@ -130,15 +130,19 @@ PanelVentaWeb::PanelVentaWeb(QWidget* parent) : QFrame(parent) {
   capa->addLayout(filtros);
   capa->addWidget(grid);
   capa->addLayout(botones);
+  // Enter in a filter runs "C&onsultar", as in every lookup; on a sale
+  // found it prints it, as "&Imprimir Ticket" does. Escape is "&Cancelar".
+  const auto consultarAlEnter = [boton = spdbtnConsultarModalObtenerVentaWeb] { boton->click(); };
   (new CadenaFoco(this))
-      ->Control(edtSerieModalObtenerVentaWeb)
-      .Control(edtFolioModalObtenerVentaWeb)
-      .Control(cmbVendedorModalObtenerVentaWeb)
+      ->Control(edtSerieModalObtenerVentaWeb, consultarAlEnter)
+      .Control(edtFolioModalObtenerVentaWeb, consultarAlEnter)
+      .Control(cmbVendedorModalObtenerVentaWeb, consultarAlEnter)
       .Boton(spdbtnConsultarModalObtenerVentaWeb, consultar)
-      .Control(grid)
+      .Control(grid, TomarFilaActual(grid, spdbtnImprimirModalObtenerVentaWeb))
       .Boton(spdbtnCancelarModalObtenerVentaWeb, cancelar, CadenaFoco::Color::Rosa)
       .Boton(spdbtnImprimirModalObtenerVentaWeb, imprimir)
       .Inicio(edtSerieModalObtenerVentaWeb);
+  EscapeCancela(this, spdbtnCancelarModalObtenerVentaWeb);
 }
 
 VentaWebVentana::VentaWebVentana(Servicios<SesionTienda, Modales, Ocupacion> ventana,
@@ -264,6 +268,9 @@ void VentaWebVentana::spdbtnConsultarModalObtenerVentaWebClick() {
             for (const QString& texto : {celdas.SerieFolio, celdas.Cliente, celdas.SubTotal, celdas.Total})
               grid->setItem(fila, c++, new QTableWidgetItem(texto));
           }
+          // The keys on the first sale found, ready to print it.
+          grid->selectRow(0);
+          grid->setFocus();
         }
         emit ConsultaTerminada();
       },
