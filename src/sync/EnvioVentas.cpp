@@ -257,6 +257,8 @@ class Marcas {
     }
     transaccion_.reset();
   }
+  // Rolls back the marks not committed yet.
+  void Descartar() { transaccion_.reset(); }
 
  private:
   bd::Conexion& conexion_;
@@ -772,13 +774,23 @@ class EnvioVenta {
         return Hecho(Resultado::Cancelada);
       case Duplicado::EstaVenta:
         if (!Enlazar(r.IdPedidoWeb)) break;
-        estadoConocido_ = true;
-        assert(!estado_.EncabezadoEnDuda());
-        conciliar = false;
-        NombrarDiferencia(j.Diferencia);
-        PosteoDeOtraCopia(j.Piezas, r.IdPedidoWeb);
-        // Listed or cancelled there: its pending mark is as the read left it.
-        if (!Aplicar(j.Piezas, r)) return Hecho(Resultado::Cancelada);
+        try {
+          estadoConocido_ = true;
+          assert(!estado_.EncabezadoEnDuda());
+          conciliar = false;
+          NombrarDiferencia(j.Diferencia);
+          PosteoDeOtraCopia(j.Piezas, r.IdPedidoWeb);
+          // Listed or cancelled there: its pending mark is as the read left it.
+          if (!Aplicar(j.Piezas, r)) return Hecho(Resultado::Cancelada);
+        } catch (const std::exception&) {
+          // The link stands only with what the read found there: a store
+          // failure before those marks drops it too, and the header is read
+          // back again, rather than the pieces found there sent again.
+          marcas_.Descartar();
+          Olvidar();
+          estadoConocido_ = false;
+          throw;
+        }
         return Hecho(Resultado::Aplicada, {}, r.IdPedidoWeb, true);
     }
     return Hecho(Resultado::Almacen, QStringLiteral("no se pudo marcar la venta como enviada"));
