@@ -796,10 +796,10 @@ class EnvioVenta {
     return Hecho(Resultado::Almacen, QStringLiteral("no se pudo marcar la venta como enviada"));
   }
 
-  // Payments or lines the record held already went from another copy of
-  // this store, which may have posted the sale too; a posting has no read,
-  // and this copy's own mark only says it never sent one. It goes to a
-  // manager as a posting in doubt does: "no llegó" sends it once. A record
+  // Payments or lines the record held already were sent by another copy
+  // of this store, which may have posted the sale too; a posting has no
+  // read, and this store's own mark only says it never sent one. It goes to
+  // a manager as a posting in doubt does: "no llegó" sends it once. A record
   // holding the header alone gets its pieces and posting from here.
   void PosteoDeOtraCopia(const Juicio& piezas, int idPedidoWeb) {
     if (piezas.LineasHalladas.isEmpty() && piezas.PagosHallados.isEmpty()) return;
