@@ -257,6 +257,8 @@ class Marcas {
     }
     transaccion_.reset();
   }
+  // Rolls back the marks not committed yet.
+  void Descartar() { transaccion_.reset(); }
 
  private:
   bd::Conexion& conexion_;
@@ -272,6 +274,11 @@ bool PosteoActivo(bd::Conexion& conexion, int idEmpresa) {
       "SELECT Valor FROM Configuraciones WHERE Configuracion = :PClave and IdEmpresa = :PIdEmpresa");
   s.Enlazar("PClave", QStringLiteral("ConexionTORVANEi")).Enlazar("PIdEmpresa", idEmpresa);
   return s.Siguiente() && s.Texto("Valor") == u"1";
+}
+
+// A sale's posting as the run's end message and the pending list name it.
+QString NombrePosteo(const QString& numeroOrden) {
+  return QStringLiteral("posteo contable de la venta %1").arg(numeroOrden);
 }
 
 // The sale's charge: amount and payment mode ("1" credit, "2" cash, "0" none).
@@ -556,7 +563,7 @@ class EnvioVenta {
     if (estado_.Posteo == kPosteoPorEnviar && !PosteoActivo(c_.conexion, v_.IdEmpresa))
       CambiarPosteo(kPosteoNinguno);  // the company does not post its sales
     Confirmar();
-    const QString nombre = QStringLiteral("posteo contable de la venta %1").arg(v_.NumeroOrden);
+    const QString nombre = NombrePosteo(v_.NumeroOrden);
     if (estado_.Posteo == kPosteoPorEnviar) {
       CambiarPosteo(kPosteoEnCurso);
       Confirmar();
@@ -768,15 +775,46 @@ class EnvioVenta {
         return Hecho(Resultado::Cancelada);
       case Duplicado::EstaVenta:
         if (!Enlazar(r.IdPedidoWeb)) break;
-        estadoConocido_ = true;
-        assert(!estado_.EncabezadoEnDuda());
-        conciliar = false;
-        NombrarDiferencia(j.Diferencia);
-        // Listed or cancelled there: its pending mark is as the read left it.
-        if (!Aplicar(j.Piezas, r)) return Hecho(Resultado::Cancelada);
+        try {
+          estadoConocido_ = true;
+          assert(!estado_.EncabezadoEnDuda());
+          conciliar = false;
+          NombrarDiferencia(j.Diferencia);
+          PosteoDeOtraCopia(j.Piezas, r.IdPedidoWeb);
+          // Listed or cancelled there: its pending mark is as the read left it.
+          if (!Aplicar(j.Piezas, r)) return Hecho(Resultado::Cancelada);
+        } catch (const std::exception&) {
+          // The link stands only with what the read found there: a store
+          // failure before those marks drops it too, and the header is read
+          // back again, rather than the pieces found there sent again.
+          marcas_.Descartar();
+          Olvidar();
+          estadoConocido_ = false;
+          throw;
+        }
         return Hecho(Resultado::Aplicada, {}, r.IdPedidoWeb, true);
     }
     return Hecho(Resultado::Almacen, QStringLiteral("no se pudo marcar la venta como enviada"));
+  }
+
+  // Payments or lines the record held already were sent by another copy
+  // of this store, which may have posted the sale too; a posting has no
+  // read, and this store's own mark only says it never sent one. It goes to
+  // a manager as a posting in doubt does: "no llegó" sends it once. A record
+  // holding the header alone gets its pieces and posting from here.
+  void PosteoDeOtraCopia(const Juicio& piezas, int idPedidoWeb) {
+    if (piezas.LineasHalladas.isEmpty() && piezas.PagosHallados.isEmpty()) return;
+    if (estado_.Posteo != kPosteoPorEnviar || !PosteoActivo(c_.conexion, v_.IdEmpresa)) return;
+    CambiarPosteo(kPosteoEnCurso);
+    EscribirLogExcepciones(
+        QStringLiteral("El back office ya tenía pagos o líneas de la venta con Folio = \"%1\" (id %2) que "
+                       "esta terminal no le envió: no se sabe si recibió su posteo contable; no se envía y "
+                       "queda para el gerente")
+            .arg(v_.NumeroOrden)
+            .arg(idPedidoWeb));
+    const QString nombre = NombrePosteo(v_.NumeroOrden);
+    if (!r_.PorConfirmar.contains(nombre)) r_.PorConfirmar.append(nombre);
+    r_.Correcto = false;
   }
 
   // The duplicate's read with the sale's payments and lines, none of them
@@ -1520,7 +1558,7 @@ void NombrarPosteosEnCurso(ContextoEnvio& c, ResultadoEnvio& r) {
         "BY ID");
     s.Enlazar("PEnCurso", int(kPosteoEnCurso)).Enlazar("PIdEmpresa", c.solicitud.IdEmpresa);
     while (s.Siguiente()) {
-      const QString nombre = QStringLiteral("posteo contable de la venta %1").arg(s.Texto("NumeroOrden"));
+      const QString nombre = NombrePosteo(s.Texto("NumeroOrden"));
       if (!r.PorConfirmar.contains(nombre)) r.PorConfirmar.append(nombre);
       r.Correcto = false;
     }

@@ -250,6 +250,60 @@ TEST(DescargaVentas, ASaleIsLinkedOnlyByItsMarksAndAHeaderThatMayHaveGone) {
   }
 }
 
+// A sale known here by its back-office id is refreshed only from a record
+// that carries its series, folio and register: one that carries the same
+// id with another of them (a back office restored from a copy hands ids
+// out again) is another sale, cancelled and cut there, and changes nothing
+// of this one.
+TEST(DescargaVentas, ASaleIsRefreshedOnlyFromARecordWithItsSeriesFolioAndRegister) {
+  const struct {
+    const char* caso;
+    const char* serie;
+    int folio;
+    int caja;
+    bool suya;
+  } casos[] = {
+      {"its own marks", "A", 1, 1, true},
+      {"another series", "B", 1, 1, false},
+      {"another folio", "A", 2, 1, false},
+      {"another register", "A", 1, 2, false},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    Tienda t;
+    t.Ejecutar(
+        "INSERT INTO IdsPedidos (ID, IDPedido, NumeroOrden, IdEstatus, Enviado, Pendiente, "
+        "CorteCajaRealizado, Fecha, ImporteTotal, Saldo, ImportePagado, Serie, FolioVenta, IdCaja, "
+        "IdEmpresa) VALUES (1, 101, 'A1', '2', 1, '0', 0, '2026-03-04 09:00:00', 116, 0, 116, 'A', '1', 1, "
+        "1)");
+    t.Ejecutar(
+        "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, TipoPago, Referencia, "
+        "NumeroOrdenPedido, ClaveMoneda) VALUES ('A', 116, 'EFECTIVO', 'PAGO', 'A1', 'MXN')");
+    Venta registro{101, 3, caso.caja, true, QString::fromLatin1(caso.serie), caso.folio};
+    t.transporte->ventas = CuatroVentas::Estado() + Xml(registro);
+    const QString antes = t.Volcado();
+
+    ASSERT_TRUE(t.Descargar());
+    EXPECT_TRUE(t.correcta);
+    if (caso.suya) {
+      EXPECT_EQ(t.Valor("SELECT IdEstatus || '|' || CorteCajaRealizado || '|' || Numero FROM IdsPedidos"),
+                QStringLiteral("3|1|101"));
+      EXPECT_EQ(t.Valor("SELECT COUNT(*) FROM idsMovtosVentas WHERE Referencia = 'CANCELACION'"),
+                QStringLiteral("1"));
+      continue;
+    }
+    EXPECT_EQ(t.Volcado(), antes);
+    EXPECT_TRUE(t.Log().contains(
+        QStringLiteral("El back office tiene con el id 101 la venta de la serie %1 y el folio %2 (caja %3), "
+                       "que no es la venta A1 de esta terminal: no se actualiza")
+            .arg(QLatin1String(caso.serie))
+            .arg(caso.folio)
+            .arg(caso.caja)))
+        << t.Log().toStdString();
+    EXPECT_TRUE(t.transporte->lineasPedidas.isEmpty());
+  }
+}
+
 // A sale cancelled here is never linked nor turned back to paid, whether
 // the back office's sale is found by its marks (an older version cleared
 // the doubt of its header) or by the id an older version linked: a manager

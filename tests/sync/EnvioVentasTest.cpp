@@ -2,7 +2,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <atomic>
 #include <csignal>
 #include <functional>
@@ -2113,20 +2112,13 @@ TEST(EnvioVentas, ARestoredStoresSaleIsNotTakenForTheOneTheBackOfficeHolds) {
     TiendaEnvio t;
     // Register 1 belongs to the company: the sales download links its sales.
     t.conexion.Ejecutar("UPDATE idsInformacionVendedor SET IdEmpresa = 1");
-    const QString archivo = t.carpeta.Archivo(QStringLiteral("envio.s3db"));
-    const QString copia = t.carpeta.Archivo(QStringLiteral("copia.s3db"));
-    t.conexion.Cerrar();
-    ASSERT_TRUE(QFile::copy(archivo, copia));
-    t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
+    ASSERT_TRUE(t.GuardarCopia(QStringLiteral("copia.s3db")));
     const int primera = t.ventas.Guardar(VentaFixture(QStringLiteral("121")));
     t.Correr(kGenerada, primera);
     UnaVezEntera(t);
     const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
 
-    t.conexion.Cerrar();
-    ASSERT_TRUE(QFile::remove(archivo));
-    ASSERT_TRUE(QFile::copy(copia, archivo));
-    t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
+    ASSERT_TRUE(t.RestaurarCopia(QStringLiteral("copia.s3db")));
     VentaGuardada otra = caso.venta;
     otra.FechaTermino = otra.FechaTermino.addSecs(caso.segundosDespues);
     const int id = t.ventas.Guardar(otra);
@@ -2680,20 +2672,13 @@ TEST(EnvioVentas, AStoreCopiedBeforeItsSaleWentSendsThatSaleAgainAndItIsLinkedOn
     SCOPED_TRACE(int(forma));
     TiendaEnvio t;
     t.backoffice.GuardarTerminoComo(forma);
-    const QString archivo = t.carpeta.Archivo(QStringLiteral("envio.s3db"));
-    const QString copia = t.carpeta.Archivo(QStringLiteral("copia.s3db"));
     const int id = t.ventas.Guardar(VentaFixture(QStringLiteral("121")));
-    t.conexion.Cerrar();
-    ASSERT_TRUE(QFile::copy(archivo, copia));
-    t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
+    ASSERT_TRUE(t.GuardarCopia(QStringLiteral("copia.s3db")));
     t.Correr(kGenerada, id);
     UnaVezEntera(t);
     const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
 
-    t.conexion.Cerrar();
-    ASSERT_TRUE(QFile::remove(archivo));
-    ASSERT_TRUE(QFile::copy(copia, archivo));
-    t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
+    ASSERT_TRUE(t.RestaurarCopia(QStringLiteral("copia.s3db")));
     t.backoffice.Limpiar();
     EXPECT_TRUE(t.Correr(kAPosDemanda).Correcto);
     t.backoffice.Limpiar();
@@ -2718,21 +2703,14 @@ TEST(EnvioVentas, ACopiedStoresSaleUnderAMomentThatCannotTellIsNotTakenForTheRec
     SCOPED_TRACE(int(forma));
     TiendaEnvio t;
     t.backoffice.GuardarTerminoComo(forma);
-    const QString archivo = t.carpeta.Archivo(QStringLiteral("envio.s3db"));
-    const QString copia = t.carpeta.Archivo(QStringLiteral("copia.s3db"));
     VentaGuardada venta = VentaFixture(QStringLiteral("121"));
     venta.FechaTermino = venta.FechaTermino.addSecs(17);  // not on a whole minute
     const int id = t.ventas.Guardar(venta);
-    t.conexion.Cerrar();
-    ASSERT_TRUE(QFile::copy(archivo, copia));
-    t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
+    ASSERT_TRUE(t.GuardarCopia(QStringLiteral("copia.s3db")));
     t.Correr(kGenerada, id);
     UnaVezEntera(t);
 
-    t.conexion.Cerrar();
-    ASSERT_TRUE(QFile::remove(archivo));
-    ASSERT_TRUE(QFile::copy(copia, archivo));
-    t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
+    ASSERT_TRUE(t.RestaurarCopia(QStringLiteral("copia.s3db")));
     t.backoffice.Limpiar();
     EXPECT_FALSE(t.Correr(kAPosDemanda).Correcto);
     t.backoffice.Limpiar();

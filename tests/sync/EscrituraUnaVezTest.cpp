@@ -148,6 +148,20 @@ const Camino kCaminos[] = {
        return id;
      },
      [](TiendaEnvio& t, int) { t.Correr(Pendientes); }},
+    // The store copied before its sale went, the first store sending it
+    // whole with its posting: the copy's header is answered a duplicate,
+    // read back and linked, its payments and lines found there, its posting
+    // left to a manager.
+    {"a copied store's sale",
+     [](TiendaEnvio& t) {
+       const int id = t.ventas.Guardar(VentaFixture());
+       if (!t.GuardarCopia(QStringLiteral("copia.s3db"))) return 0;
+       t.Correr([](sync::ContextoEnvio& c) { return sync::EnviarVentaGenerada(c); }, id);
+       return t.RestaurarCopia(QStringLiteral("copia.s3db")) ? id : 0;
+     },
+     [](TiendaEnvio& t, int) {
+       t.Correr([](sync::ContextoEnvio& c) { return sync::EnviarVentasAPosDemanda(c); });
+     }},
 };
 
 // The store fails once, at each commit and at each write of a pass in
@@ -164,6 +178,7 @@ TEST(EscrituraUnaVez, AStoreFailureAtAnyPointOfAPassLosesNothingAndSendsNothingT
         TiendaEnvio t;
         t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("1"));
         const int id = camino.antes(t);
+        ASSERT_GT(id, 0) << camino.nombre;
         FallosAlmacen cuenta(t.conexion, punto);
         camino.pase(t, id);
         puntos = cuenta.Vistos();
@@ -178,6 +193,7 @@ TEST(EscrituraUnaVez, AStoreFailureAtAnyPointOfAPassLosesNothingAndSendsNothingT
         TiendaEnvio t;
         t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("1"));
         const int id = camino.antes(t);
+        ASSERT_GT(id, 0) << camino.nombre;
         {
           FallosAlmacen fallo(t.conexion, punto, n);
           camino.pase(t, id);

@@ -1250,5 +1250,82 @@ TEST(PorConfirmar, AHeaderNoReadSettlesIsAnsweredWithAnIdOfItsOwn) {
   }
 }
 
+// The store is copied after its sale is made and before it goes; the first
+// store sends the sale, then the copy takes its place and runs. The copy's
+// header is answered a duplicate, read back and linked. Where the record held
+// its payments and lines already, its posting is not sent on the copy's own
+// mark (which says it never went): it is listed as a posting in doubt while
+// the cut, its shift and withdrawal still go; "llegó" ends it, "no llegó"
+// sends it once. Where the record held the header alone, the copy sends the
+// rest and the posting itself. The back office ends with one posting.
+TEST(PorConfirmar, ACopiedStoresLinkedSaleLeavesItsPostingToAManager) {
+  Guion pagina;
+  pagina.modo = Guion::Modo::Error500;  // not applied
+  const struct {
+    const char* caso;
+    QString falla;  // the first store's call the back office does not apply
+    bool llego;     // the manager's answer, as the back office has it
+    bool listado;   // the copy's posting goes to a manager
+  } casos[] = {
+      {"whole there with its posting", {}, true, true},
+      {"whole there, its posting never taken", PO, false, true},
+      {"the header alone there", P, false, false},
+  };
+  const QString posteo = QStringLiteral("posteo contable de la venta ORD-101");
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    Tienda tienda(true);
+    TiendaEnvio& t = tienda.t;
+    const int id = t.Valor(QStringLiteral("SELECT ID FROM IdsPedidos")).toInt();
+    ASSERT_TRUE(t.GuardarCopia(QStringLiteral("copia.s3db")));
+    if (!caso.falla.isEmpty()) t.backoffice.Programar(caso.falla, pagina);
+    t.Correr([](sync::ContextoEnvio& c) { return sync::EnviarVentaGenerada(c); }, id);
+    ASSERT_EQ(t.backoffice.VentasRecibidas().size(), 1);
+    ASSERT_TRUE(t.RestaurarCopia(QStringLiteral("copia.s3db")));
+    t.backoffice.Limpiar();
+
+    for (int corrida = 1; corrida <= (caso.listado ? 2 : 1); ++corrida) {
+      SCOPED_TRACE(corrida);
+      const sync::ResultadoEnvio r = tienda.Correr();
+      EXPECT_EQ(r.PorConfirmar, caso.listado ? QStringList{posteo} : QStringList());
+      EXPECT_EQ(tienda.Escrituras().count(PO), caso.listado ? 0 : 1);
+      // The sale itself went whole: the cut does not wait for its posting.
+      EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+      EXPECT_EQ(t.backoffice.CortesRecibidos().size(), 1);
+      t.backoffice.Limpiar();
+    }
+    if (caso.listado) {
+      const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+      ASSERT_EQ(lista.size(), 1);
+      EXPECT_EQ(lista[0].Tipo, TipoPorConfirmar::Posteo);
+      EXPECT_EQ(lista[0].Descripcion, posteo);
+      EXPECT_TRUE(t.LogExcepciones().contains(
+          QStringLiteral("El back office ya tenía pagos o líneas de la venta con Folio = \"ORD-101\"")));
+      ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], caso.llego, 0, QStringLiteral("ana")));
+      tienda.Correr();
+      EXPECT_EQ(tienda.Escrituras().count(PO), caso.llego ? 0 : 1);
+      t.backoffice.Limpiar();
+    }
+    tienda.Correr();
+    EXPECT_EQ(tienda.Escrituras(), QStringList());
+
+    const auto recibidas = t.backoffice.VentasRecibidas();
+    ASSERT_EQ(recibidas.size(), 1);
+    EXPECT_EQ(recibidas[0].enviosContabilidad, 1);
+    EXPECT_EQ(recibidas[0].lineas.size(), 2);
+    EXPECT_EQ(recibidas[0].pagos.size(), 2);
+    EXPECT_EQ(t.backoffice.Duplicados(),
+              QStringList{QStringLiteral("AgregarPedidoIntegrado2: serie A folio 101 caja 1")});
+    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+    EXPECT_EQ(t.backoffice.CortesRecibidos().size(), 1);
+    EXPECT_TRUE(t.backoffice.Repetidas().isEmpty());
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    EXPECT_EQ(
+        t.Valor(QStringLiteral("SELECT COALESCE(EstadoPosteo, 0) FROM IdsPedidos WHERE ID = %1").arg(id)),
+        QStringLiteral("0"));
+  }
+}
+
 }  // namespace
 }  // namespace zarvo::pruebas

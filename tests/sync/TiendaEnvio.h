@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QStringList>
 #include <atomic>
 #include <functional>
@@ -134,6 +135,21 @@ struct TiendaEnvio {
                          "%4</IdCaja><IdVendedor>3</IdVendedor>")
               .arg(idPedido)
               .arg(momento, folio, caja)}});
+  }
+
+  // The store's file kept aside as `copia` as it is now, and later put back
+  // in the store's place (a terminal restored from that copy). False when
+  // the file could not be copied.
+  bool GuardarCopia(const QString& copia) { return Copiar(Archivo(), carpeta.Archivo(copia)); }
+  bool RestaurarCopia(const QString& copia) { return Copiar(carpeta.Archivo(copia), Archivo(), true); }
+
+  QString Archivo() const { return carpeta.Archivo(QStringLiteral("envio.s3db")); }
+  // With the store closed; it is open again afterwards whatever happened.
+  bool Copiar(const QString& de, const QString& a, bool reemplazar = false) {
+    conexion.Cerrar();
+    const bool copiado = (!reemplazar || QFile::remove(a)) && QFile::copy(de, a);
+    conexion = bd::Conexion::Abrir(Archivo(), "clave de prueba");
+    return copiado;
   }
 
   CarpetaProgramaTemporal carpeta;
