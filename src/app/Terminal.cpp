@@ -79,6 +79,9 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
                    &sync::EnvioInmediato::Iniciar);
   auto* agil = new ui::tbiVentaAgil(*ventana);
   ventana->AgregarPagina(ui::Pagina::VentaAgil, agil);
+  // Both pages take up the register's open sales: neither takes the one the other holds.
+  venta->RetenidaEnVentaAgil = [agil](int idPedido) { return agil->NombreVentaRetenida(idPedido); };
+  agil->RetenidaEnPaginaVenta = [venta](int idPedido) { return venta->NombreVentaRetenida(idPedido); };
   agil->RevisarEfectivoEnCaja = [efectivo] { efectivo->RevisarEfectivoEnCaja(); };
   agil->AbrirManejoEfectivo = [efectivo] { efectivo->spdbtnDepositoRetiroClick(); };
   // The modal blocks the menu: the page shown is the one it was opened from.

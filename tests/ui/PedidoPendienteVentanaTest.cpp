@@ -524,6 +524,78 @@ TEST_F(PedidoPendienteVentana, ALogOutStoppedAtItsLastWriteKeepsTheSessionAndWor
                   .contains(QStringLiteral("Se cerró la sesión del usuario")));
 }
 
+// A ticket a log-out parked before its last write failed is named by the
+// next log-out that closes the session, with what was left since: once
+// while it still waits, never once it no longer does.
+enum class Despues { Nada, OtroTicket, Retomada, Pagada };
+struct CasoCierreTardio {
+  const char* nombre;
+  Despues despues;
+  int lineas;  // the login page's lines: the first ticket's, then the second's
+};
+class CierreTardio : public PedidoPendienteVentana, public ::testing::WithParamInterface<CasoCierreTardio> {};
+
+TEST_P(CierreTardio, TheLoginPageNamesEveryTicketLeftWaiting) {
+  const CasoCierreTardio& c = GetParam();
+  const auto linea = [](const QString& venta) {
+    return QStringLiteral("Venta %1 en espera en Caja 1: se retoma en esa caja, en Ventas (Alt+V)")
+        .arg(venta);
+  };
+  const QString serie = Controles(p).lblSerieVentaValor->text().trimmed() + QLatin1Char('-');
+  const QString primera = serie + Controles(p).lblFolioVenta->text().trimmed();
+  DosLineas();
+  Bd().Ejecutar(
+      "CREATE TEMP TRIGGER ocupada BEFORE UPDATE ON IdsConfiguracion BEGIN SELECT RAISE(ABORT, 'database is "
+      "locked'); END");
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
+  ASSERT_EQ(Filas(), 0);
+  Bd().Ejecutar("DROP TRIGGER ocupada");
+
+  QString segunda;
+  switch (c.despues) {
+    case Despues::Nada:
+      break;
+    case Despues::OtroTicket:
+      segunda = serie + Controles(p).lblFolioVenta->text().trimmed();
+      Escanear(kJabon);
+      // The page sells on at once, for its default customer.
+      ASSERT_EQ(Filas(), 1) << Controles(p).lblErrorCodigoCaptura->text().toStdString();
+      break;
+    case Despues::Retomada:
+      RetomarPorTeclas(primera, QStringLiteral("MXN $47.54"));
+      ASSERT_EQ(Filas(), 2);
+      break;
+    case Despues::Pagada:
+      Bd().Ejecutar("UPDATE IdsPedidos SET IdEstatus = 2");
+      break;
+  }
+  avisos->mensajes.clear();
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login) << Mensajes().toStdString();
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+  QStringList esperadas;
+  if (c.lineas > 0) esperadas << linea(primera);
+  if (c.lineas > 1) esperadas << linea(segunda);
+  auto* login = ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
+  EXPECT_EQ(Controles(login).lblAvisoLogin->text(), esperadas.join(u'\n'));
+  EXPECT_EQ(Controles(login).lblAvisoLogin->isVisible(), c.lineas > 0);
+
+  // The next session's log-out names only what it left.
+  ASSERT_TRUE(Ingresar()) << Mensajes().toStdString();
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login) << Mensajes().toStdString();
+  EXPECT_FALSE(Controles(login).lblAvisoLogin->isVisible())
+      << Controles(login).lblAvisoLogin->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, CierreTardio,
+                         ::testing::Values(CasoCierreTardio{"SinMas", Despues::Nada, 1},
+                                           CasoCierreTardio{"OtroTicket", Despues::OtroTicket, 2},
+                                           CasoCierreTardio{"RetomadaEnPantalla", Despues::Retomada, 1},
+                                           CasoCierreTardio{"PagadaDesde", Despues::Pagada, 0}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
 // A store that takes no order keeps the session open on the ticket and
 // says so; once it takes orders again the log-out parks it.
 TEST_F(PedidoPendienteVentana, ALogOutThatCannotParkSaysSoAndKeepsTheSessionOnTheTicket) {

@@ -450,6 +450,113 @@ TEST_F(VentaAgilVentana, ALogOutFromHereLeavesTheSalePagesHeldSaleWhole) {
                 .arg(nombre(enEspera), nombre(agil)));
 }
 
+// The same user sells on both pages, whose lookups both list the register's
+// open sales: neither page takes up the sale the other holds (two pages
+// writing one order would each store only what it shows). Each says where
+// the sale is; nothing on either page or in the store changes.
+TEST_F(VentaAgilVentana, NeitherPageTakesUpTheSaleTheOtherHolds) {
+  const auto lineas = [&](int id) {
+    return Valor(
+        "SELECT group_concat(IdProducto || 'x' || Cantidad) AS v FROM (SELECT IdProducto, Cantidad FROM "
+        "IdsPedidosDetalle WHERE IDPEd = :PId AND COALESCE(Baja, 0) = 0 ORDER BY ID)",
+        id);
+  };
+  const auto nombre = [&](int id) {
+    return Valor("SELECT Serie || '-' || FolioVenta AS v FROM IdsPedidos WHERE ID = :PId", id);
+  };
+  // The sale page takes up a ticket it held.
+  Escanear(QStringLiteral("7501026005947"));
+  ASSERT_EQ(Filas(), 1) << Mensajes();
+  QTest::keyClick(ventana.get(), Qt::Key_N, Qt::AltModifier);
+  ASSERT_TRUE(pruebas::Esperar([&] { return Filas() == 0; })) << Mensajes();
+  const int enEspera = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  auto* consulta = ventana->findChild<ui::ConsultaVentasPantalla*>(
+      QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
+  ASSERT_NE(consulta, nullptr);
+  QTest::keyClick(ventana.get(), Qt::Key_V, Qt::AltModifier);
+  ASSERT_TRUE(pruebas::Esperar([&] { return consulta->isVisible(); }));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), enEspera) << Mensajes();
+  const QString lineasEnEspera = lineas(enEspera);
+
+  // A quick sale left open on the quick-sale page.
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+  const int agil = a->Venta().Pedido().IdPedido;
+  ASSERT_GT(agil, enEspera);
+  const QString lineasAgil = lineas(agil);
+
+  // Its open sales list the sale page's: taken, it is refused and the list stays.
+  Alt('V');
+  ASSERT_TRUE(ctl->recFondoVentasAgil->isVisible());
+  ctl->deFechaInicialVentasAgil->setDate(QDate(2026, 12, 14));
+  ctl->deFechaFinalVentasAgil->setDate(QDate::currentDate().addDays(1));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTableWidget* abiertas = ctl->strgrdVentasAbiertasAgil;
+  int fila = -1;
+  for (int i = 0; i < abiertas->rowCount(); ++i)
+    if (abiertas->item(i, 7)->text().toInt() == enEspera) fila = i;
+  ASSERT_GE(fila, 0) << Mensajes();
+  abiertas->setCurrentCell(fila, 0);
+  abiertas->selectRow(fila);
+  avisos->mensajes.clear();
+  QTest::keyClick(abiertas, Qt::Key_Return);
+  EXPECT_EQ(
+      avisos->mensajes,
+      QStringList{QStringLiteral("La venta %1 está abierta en la pantalla de ventas: déjela con Nueva Venta "
+                                 "(Alt+N) ahí para retomarla aquí")
+                      .arg(nombre(enEspera))});
+  EXPECT_TRUE(ctl->recFondoVentasAgil->isVisible());
+  EXPECT_EQ(a->Venta().Pedido().IdPedido, agil);
+  EXPECT_EQ(Renglones().Cantidad(), 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  ASSERT_FALSE(ctl->recFondoVentasAgil->isVisible());
+
+  // The sale page's lookup lists the quick sale: taken, it is refused.
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Inicio"));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << Mensajes();
+  QTest::keyClick(ventana.get(), Qt::Key_V, Qt::AltModifier);
+  ASSERT_TRUE(pruebas::Esperar([&] { return consulta->isVisible(); }));
+  Controles(consulta).edtFechaInicialHistorialVentaPantalla->setDate(QDate(2026, 12, 14));
+  QTest::mouseClick(Controles(consulta).btnConsultarHistorialVentasPantalla, Qt::LeftButton);
+  QTableView* rejilla = Controles(consulta).strgrdVentasHistorialPantalla;
+  const QAbstractItemModel* m = rejilla->model();
+  fila = -1;
+  for (int i = 0; i < m->rowCount(); ++i)
+    if (m->data(m->index(i, 7)).toInt() == agil) fila = i;
+  ASSERT_GE(fila, 0) << Mensajes();
+  rejilla->selectRow(fila);
+  avisos->mensajes.clear();
+  QTest::keyClick(rejilla, Qt::Key_Return);
+  EXPECT_EQ(
+      avisos->mensajes,
+      QStringList{QStringLiteral("La venta %1 está abierta en Venta Ágil: póngala en espera ahí (Alt+N) "
+                                 "para retomarla aquí")
+                      .arg(nombre(agil))});
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), 0);
+  EXPECT_EQ(Filas(), 0);
+  EXPECT_EQ(lineas(enEspera), lineasEnEspera);
+  EXPECT_EQ(lineas(agil), lineasAgil);
+  EXPECT_EQ(a->Venta().Pedido().IdPedido, agil);
+
+  // Let go of there, it is taken up here.
+  ElegirVentaAgil();
+  Alt('N');
+  ASSERT_EQ(Renglones().Cantidad(), 0) << Mensajes();
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Inicio"));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << Mensajes();
+  QTest::keyClick(ventana.get(), Qt::Key_V, Qt::AltModifier);
+  ASSERT_TRUE(pruebas::Esperar([&] { return consulta->isVisible(); }));
+  Controles(consulta).edtFechaInicialHistorialVentaPantalla->setDate(QDate(2026, 12, 14));
+  QTest::mouseClick(Controles(consulta).btnConsultarHistorialVentasPantalla, Qt::LeftButton);
+  rejilla->selectRow(fila);
+  avisos->mensajes.clear();
+  QTest::keyClick(rejilla, Qt::Key_Return);
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), agil) << Mensajes();
+}
+
 // A bun paid 1 peso of its 9.50 and held; a download then prices buns at 12.
 // Taken up again it shows what it was sold at, its lines as its total and
 // balance; cancelled, the question and the page name the peso to hand back.

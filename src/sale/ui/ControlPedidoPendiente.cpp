@@ -63,13 +63,14 @@ bool ControlPedidoPendiente::Estacionar() {
   return true;
 }
 
-std::optional<QString> ControlPedidoPendiente::EstacionarAlCerrarSesion() {
+std::optional<ControlPedidoPendiente::VentaDejada> ControlPedidoPendiente::EstacionarAlCerrarSesion() {
   const Parqueo parqueo = Parquear();
   if (!parqueo.Correcto) {
     tienda_.avisos().Mostrar(TextoParaCajero(parqueo.Error) + kSesionSigueAbierta);
     return std::nullopt;
   }
-  return parqueo.Folio.isEmpty() ? QString() : parqueo.Serie + QLatin1Char('-') + parqueo.Folio;
+  if (parqueo.Folio.isEmpty()) return VentaDejada{};
+  return VentaDejada{parqueo.Serie + QLatin1Char('-') + parqueo.Folio, parqueo.IdPedido};
 }
 
 ControlPedidoPendiente::Parqueo ControlPedidoPendiente::Parquear() {
@@ -87,6 +88,7 @@ ControlPedidoPendiente::Parqueo ControlPedidoPendiente::Parquear() {
       parqueo.Correcto = parqueo.Error.isEmpty();
       parqueo.Serie = venta.Identidad().Serie;
       parqueo.Folio = venta.Identidad().Folio;
+      parqueo.IdPedido = estado.IdPedidoEnEspera;
       parqueo.EnEspera = true;
       return parqueo;
     }
@@ -104,6 +106,7 @@ ControlPedidoPendiente::Parqueo ControlPedidoPendiente::Parquear() {
       venta.MarcarLineasGuardadas();
       parqueo.Serie = datos.Serie;
       parqueo.Folio = respuesta.Folio;
+      parqueo.IdPedido = respuesta.ValorRespuesta.toInt();
       return parqueo;
     }
     parqueo.Error = respuesta.MensajeRespuesta;

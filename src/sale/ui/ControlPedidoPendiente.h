@@ -40,10 +40,14 @@ class ControlPedidoPendiente : public QObject {
   // was shown and ticket and customer stay.
   bool Estacionar();
   // The same before the log-out, which names the sale on the login page
-  // rather than here: the sale parked, or the held sale, as "serie-folio";
-  // empty when there is none; nullopt when the write failed (shown, saying
-  // that the session stays open).
-  std::optional<QString> EstacionarAlCerrarSesion();
+  // rather than here: the sale parked, or the held sale, as "serie-folio"
+  // with its order's ID; an empty name when there is none; nullopt when the
+  // write failed (shown, saying that the session stays open).
+  struct VentaDejada {
+    QString Nombre;
+    int IdPedido = 0;
+  };
+  std::optional<VentaDejada> EstacionarAlCerrarSesion();
 
   // The sale's customer changes: the ticket on screen is parked first, then
   // a new sale starts for that customer. False when parking failed (the
@@ -74,7 +78,8 @@ class ControlPedidoPendiente : public QObject {
   struct Parqueo {
     bool Correcto = true;
     QString Serie;
-    QString Folio;          // the folio the order took
+    QString Folio;  // the folio the order took
+    int IdPedido = 0;
     bool EnEspera = false;  // the held sale, already stored: named, not parked
     QString Error;
   };

@@ -960,6 +960,13 @@ void tbiVentaAgil::ElegirCliente(const TCliente& cliente) {
   edtProductoVentaAgil->setFocus();
 }
 
+QString tbiVentaAgil::NombreVentaRetenida(int idPedido) {
+  if (!estado_->almacenada || idPedido <= 0) return {};
+  const TPedido& pedido = Venta().Pedido();
+  if (pedido.IdPedido != idPedido || pedido.IdEstatus != kIdEstatusAbierto) return {};
+  return pedido.Serie + QLatin1Char('-') + pedido.Folio;
+}
+
 LNVentaAgil& tbiVentaAgil::Venta() {
   if (!estado_->almacenada) {
     estado_->almacenada =
@@ -1509,11 +1516,20 @@ void tbiVentaAgil::spdbtnAceptarModalVentasAgilClick() {
     tienda_.avisos().Mostrar(QStringLiteral("Seleccione un registro del grid"));
     return;
   }
+  const int idPedido = rejilla->item(fila, 7)->text().toInt();
+  // Two pages writing one order would each store what it alone shows.
+  if (const QString enOtra = RetenidaEnPaginaVenta ? RetenidaEnPaginaVenta(idPedido) : QString();
+      !enOtra.isEmpty()) {
+    tienda_.avisos().Mostrar(QStringLiteral("La venta %1 está abierta en la pantalla de ventas: déjela con "
+                                            "Nueva Venta (Alt+N) ahí para retomarla aquí")
+                                 .arg(enOtra));
+    return;
+  }
   ModalPagoVentaAgil_->EliminarFormasPagoVentaAgil();
   layCambioVentaAgil->hide();
   layUnidadMedidaProductoAgil->hide();
   estado_->productoElegido = {};
-  const TRespuesta respuesta = Venta().CargarVentaAgil(rejilla->item(fila, 7)->text().toInt());
+  const TRespuesta respuesta = Venta().CargarVentaAgil(idPedido);
   Refrescar();
   if (respuesta.IdRespuesta != 0) {
     // The screen was cleared; the modal stays for another choice.

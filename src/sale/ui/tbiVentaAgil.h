@@ -78,6 +78,12 @@ class tbiVentaAgil : public QWidget {
   std::function<void(std::function<void(const TCliente&)> alElegir, std::function<void()> alCancelar)>
       AbrirSeleccionClientes;
 
+  // One page holds a stored sale at a time: the name ("FR-2") of the open
+  // quick sale on this page when it is that order, empty otherwise; and the
+  // sale page's answer to the same, asked before one is taken up here.
+  QString NombreVentaRetenida(int idPedido);
+  std::function<QString(int idPedido)> RetenidaEnPaginaVenta;
+
   // The quick sale of this page (made once the store is open).
   LNVentaAgil& Venta();
   // The clock sales are stamped and sale hours judged by (tests fix it).

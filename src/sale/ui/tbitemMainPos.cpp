@@ -103,6 +103,7 @@ const QString kNoAplica = QStringLiteral("No Aplica");
 const QString kAbierto = QStringLiteral("ABIERTO");
 const QString kCeroPesos = QStringLiteral("$0");
 const QString kCero = QStringLiteral("0.00");
+const QString kDondeSeRetoma = QStringLiteral("en Ventas (Alt+V)");
 const QString kErrorEliminarDetalle = QStringLiteral(" Error al eliminar detalle venta : ");
 
 // Where a parked ticket went ("A-132").
@@ -166,6 +167,9 @@ struct VentaAlmacenada {
 
 struct tbitemMainPos::Estado {
   FlujoVenta flujo;
+  // Tickets a log-out parked while the session then stayed open (its last
+  // write failed): the next log-out names them too.
+  QList<std::pair<int, QString>> dejadasSinCerrar;
   std::unique_ptr<VentaAlmacenada> almacenada;
   ModeloDetalleVenta* modelo = nullptr;
   RecValorTipoCambio* ventanaTipoCambio = nullptr;
@@ -899,25 +903,44 @@ PasoCierreSesion tbitemMainPos::PrepararCierreSesion() {
   // sale's write that failed is tried again, a new ticket is parked. Either
   // failing keeps the session open on the ticket.
   const bool enEspera = IdVentaEnEspera() > 0;
-  const std::optional<QString> estacionada = estado_->pedido->EstacionarAlCerrarSesion();
+  const std::optional<ControlPedidoPendiente::VentaDejada> estacionada =
+      estado_->pedido->EstacionarAlCerrarSesion();
   if (!estacionada) {
     paso.Seguir = false;
     return paso;
   }
-  if (estacionada->isEmpty()) return paso;
-  paso.Aviso = AvisoLoginVentaEnEspera(*estacionada, tienda_.sesion().CajaActual.Caja,
-                                       QStringLiteral("en Ventas (Alt+V)"));
+  // What an earlier log-out parked before the session stayed open is named
+  // again while it still waits, unless it is the sale on screen.
+  QStringList lineas;
+  for (const auto& [idPedido, nombre] : std::as_const(estado_->dejadasSinCerrar)) {
+    if (idPedido == estacionada->IdPedido) continue;
+    try {
+      if (LeerEstadoPedido(tienda_.almacen().DatosLumeqsysVR(), idPedido).IdEstatus != kIdEstatusAbierto)
+        continue;
+    } catch (const std::exception& e) {
+      // Named rather than dropped: it may still wait.
+      EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error al leer la venta en espera : ")));
+    }
+    lineas << AvisoLoginVentaEnEspera(nombre, tienda_.sesion().CajaActual.Caja, kDondeSeRetoma);
+  }
+  if (!estacionada->Nombre.isEmpty())
+    lineas << AvisoLoginVentaEnEspera(estacionada->Nombre, tienda_.sesion().CajaActual.Caja, kDondeSeRetoma);
+  paso.Aviso = lineas.join(u'\n');
+  if (estacionada->Nombre.isEmpty()) return paso;
   // A held sale stays on the page until the session closes (emptying it
   // writes nothing); what was just parked leaves it now, never to be parked
-  // twice, whatever else keeps the session.
+  // twice, and the page sells on with its default customer should the
+  // session stay open.
   if (!enEspera) {
-    PrepararPantallaNuevaVenta();
+    estado_->dejadasSinCerrar.append({estacionada->IdPedido, estacionada->Nombre});
+    PrepararParaVender();
     paso.FueraDePantalla = true;
   }
   return paso;
 }
 
 void tbitemMainPos::LimpiarAlCerrarSesion() {
+  estado_->dejadasSinCerrar.clear();
   // What the ticket still holds is stored or only shown (a parked or held
   // sale, a sale of the history): clearing it loses nothing. Leaves manager
   // mode's buttons, customer and price list as a new user finds them.
@@ -1870,7 +1893,21 @@ void tbitemMainPos::BloquearBusquedas(bool bloquear) {
 
 int tbitemMainPos::IdVentaEnEspera() const { return estado_->espera->IdVentaEnEspera(); }
 
+QString tbitemMainPos::NombreVentaRetenida(int idPedido) {
+  if (idPedido <= 0 || IdVentaEnEspera() != idPedido) return {};
+  return venta().Identidad().Serie + QLatin1Char('-') + venta().Identidad().Folio;
+}
+
 bool tbitemMainPos::ContinuarVentaAbierta(int idVenta) {
+  // Two pages writing one order would each store what it alone shows.
+  if (const QString enOtra = RetenidaEnVentaAgil ? RetenidaEnVentaAgil(idVenta) : QString();
+      !enOtra.isEmpty()) {
+    tienda_.avisos().Mostrar(
+        QStringLiteral(
+            "La venta %1 está abierta en Venta Ágil: póngala en espera ahí (Alt+N) para retomarla aquí")
+            .arg(enOtra));
+    return false;
+  }
   if (!estado_->pedido->Estacionar() || !PrepararPantallaNuevaVenta()) return false;
   bool cargada = false;
   try {

@@ -99,6 +99,11 @@ class tbitemMainPos : public QWidget, private EntradaVenta, private EncabezadoVe
   std::function<void()> LimpiarPantallaCorteCaja;
   // The clock the category sale hours are judged by (tests fix it).
   void EstablecerReloj(std::function<QDateTime()> reloj);
+  // One page holds a stored sale at a time: the name ("A-121") of the held
+  // sale taken up here when it is that order, empty otherwise; and the
+  // quick-sale page's answer to the same, asked before one is taken up here.
+  QString NombreVentaRetenida(int idPedido);
+  std::function<QString(int idPedido)> RetenidaEnVentaAgil;
 
  signals:
   // The tool buttons that other screens answer.
