@@ -14,6 +14,7 @@
 #include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "core/ui/MenuLateral.h"
+#include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
 #include "payment/LNPedidosDetalle.h"
 #include "payment/LNTiposCambio.h"
@@ -388,7 +389,7 @@ QStringList LineasVigentes(bd::Conexion& bd, int idPedido) {
 // the held sale taken up stored as the screen had it, changed since or not:
 // emptying the page writes nothing over it, and nothing is parked again.
 // The log-out names it on the login page with its register.
-enum class Cambio { Ninguno, LineaAgregada, LineaEliminada };
+enum class Cambio { Ninguno, LineaAgregada, LineaEliminada, CantidadCambiada };
 enum class Salida {
   CerrarSesionMenu,
   CerrarSesionTeclas,
@@ -398,6 +399,9 @@ enum class Salida {
   OtroCliente,
   Configuracion,
   OtraVentaDeLaConsulta,
+  ModoGerente,  // on and off: the held sale stays on the page, still written to
+  CorteDeCaja,  // the cut page, then "Inicio"
+  CerrarVentana,
 };
 struct CasoSalida {
   const char* nombre;
@@ -448,6 +452,28 @@ class SalidaVentaEnEspera : public VentaEnEsperaVentana, public ::testing::WithP
       case Salida::OtraVentaDeLaConsulta:
         Retomar(otra);
         break;
+      case Salida::ModoGerente: {
+        Controles(p).spdbtnModoGerente->click();
+        ui::PanelClaveGerente* gerente = ventana->Gerente().trectModoGerente;
+        if (gerente->ConUsuarios())
+          Controles(gerente).cbUsuario->setCurrentIndex(
+              Controles(gerente).cbUsuario->findText(QStringLiteral("gerente")));
+        QTest::keyClicks(Controles(gerente).edtClave, QStringLiteral("1234"));
+        QTest::keyClick(Controles(gerente).edtClave, Qt::Key_Return);
+        ASSERT_TRUE(sesion.ModoGerenteActivo) << Mensajes();
+        Controles(p).spdbtnCerrarModoGerente->click();
+        ASSERT_FALSE(sesion.ModoGerenteActivo);
+        break;
+      }
+      case Salida::CorteDeCaja:
+        pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Corte de Caja"));
+        ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::CorteCaja) << Mensajes();
+        pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Inicio"));
+        ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << Mensajes();
+        break;
+      case Salida::CerrarVentana:
+        ASSERT_TRUE(ventana->close());
+        break;
     }
   }
 };
@@ -475,6 +501,11 @@ TEST_P(SalidaVentaEnEspera, TheHeldSaleKeepsWhatTheScreenHad) {
   if (c.cambio == Cambio::LineaEliminada) {
     ASSERT_TRUE(p->venta().EliminarLinea(0).Aceptado());
   }
+  if (c.cambio == Cambio::CantidadCambiada) {
+    ASSERT_TRUE(p->venta().EditarCantidad(1, QStringLiteral("3"), DerechosEdicion{true}).Aceptado())
+        << Mensajes();
+    ASSERT_EQ(p->venta().Detalle()[1].Cantidad, 3);
+  }
   ASSERT_EQ(Filas(), c.cambio == Cambio::LineaAgregada ? 3 : c.cambio == Cambio::LineaEliminada ? 1 : 2);
   const QStringList antes = LineasEnPantalla(p->venta());
   ASSERT_EQ(LineasVigentes(Bd(), idPedido), antes);
@@ -486,7 +517,14 @@ TEST_P(SalidaVentaEnEspera, TheHeldSaleKeepsWhatTheScreenHad) {
   EXPECT_EQ(LineasVigentes(Bd(), idPedido), antes);
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM IdsPedidos"), pedidos);
   EXPECT_EQ(Numero("SELECT IdEstatus FROM IdsPedidos WHERE ID = :PId", idPedido), 1);
-  EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), otra);
+  const bool sigue = c.salida == Salida::ModoGerente || c.salida == Salida::CerrarVentana;
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), sigue ? idPedido : otra);
+  if (c.salida == Salida::ModoGerente) {
+    // Still the held sale: what is rung next is written to it.
+    Escanear(kChicle);
+    EXPECT_EQ(LineasVigentes(Bd(), idPedido), LineasEnPantalla(p->venta()));
+    EXPECT_NE(LineasEnPantalla(p->venta()), antes);
+  }
   if (c.salida != Salida::CerrarSesionMenu && c.salida != Salida::CerrarSesionTeclas) return;
 
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login) << Mensajes();
@@ -512,7 +550,12 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSalida{"AltN", Cambio::Ninguno, Salida::AltN},
         CasoSalida{"OtroCliente", Cambio::LineaAgregada, Salida::OtroCliente},
         CasoSalida{"Configuracion", Cambio::LineaEliminada, Salida::Configuracion},
-        CasoSalida{"OtraVentaDeLaConsulta", Cambio::LineaAgregada, Salida::OtraVentaDeLaConsulta}),
+        CasoSalida{"OtraVentaDeLaConsulta", Cambio::LineaAgregada, Salida::OtraVentaDeLaConsulta},
+        CasoSalida{"CerrarSesionConCantidadCambiada", Cambio::CantidadCambiada, Salida::CerrarSesionTeclas},
+        CasoSalida{"InicioConCantidadCambiada", Cambio::CantidadCambiada, Salida::Inicio},
+        CasoSalida{"ModoGerente", Cambio::CantidadCambiada, Salida::ModoGerente},
+        CasoSalida{"CorteDeCaja", Cambio::LineaAgregada, Salida::CorteDeCaja},
+        CasoSalida{"CerrarVentana", Cambio::LineaAgregada, Salida::CerrarVentana}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // Emptied by any hand while it is bound (here the sale's own new sale), the
