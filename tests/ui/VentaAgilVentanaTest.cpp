@@ -557,6 +557,98 @@ TEST_F(VentaAgilVentana, NeitherPageTakesUpTheSaleTheOtherHolds) {
   EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), agil) << Mensajes();
 }
 
+// A quick sale held with Alt+N and taken up again from "Ventas Abiertas",
+// changed or not, keeps what it had on every road off the page: the
+// log-out by keys names it, the sale page and back finds it on screen, and
+// Alt+N holds it again.
+enum class CambioAgil { Ninguno, LineaAgregada, LineaCancelada };
+enum class SalidaAgil { CerrarSesionTeclas, PaginaVentaYVuelta, AltN };
+struct CasoSalidaAgil {
+  const char* nombre;
+  CambioAgil cambio;
+  SalidaAgil salida;
+};
+class SalidaVentaAgil : public VentaAgilVentana, public ::testing::WithParamInterface<CasoSalidaAgil> {};
+
+TEST_P(SalidaVentaAgil, AQuickSaleTakenUpKeepsWhatItHad) {
+  const CasoSalidaAgil& c = GetParam();
+  const auto lineas = [&](int id) {
+    return Valor(
+        "SELECT group_concat(IdProducto || 'x' || Cantidad || 'b' || COALESCE(Baja, 0)) AS v FROM (SELECT "
+        "IdProducto, Cantidad, Baja FROM IdsPedidosDetalle WHERE IDPEd = :PId ORDER BY ID)",
+        id);
+  };
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  Ingresar(QStringLiteral("7501026005947"));
+  ASSERT_EQ(Renglones().Cantidad(), 2) << Mensajes();
+  const int id = a->Venta().Pedido().IdPedido;
+  Alt('N');
+  ASSERT_EQ(Renglones().Cantidad(), 0) << Mensajes();
+  Alt('V');
+  ASSERT_TRUE(ctl->recFondoVentasAgil->isVisible());
+  ctl->deFechaInicialVentasAgil->setDate(QDate(2026, 12, 14));
+  ctl->deFechaFinalVentasAgil->setDate(QDate(2026, 12, 14));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(ctl->strgrdVentasAbiertasAgil->rowCount(), 1) << Mensajes();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(a->Venta().Pedido().IdPedido, id) << Mensajes();
+  if (c.cambio == CambioAgil::LineaAgregada) Ingresar(QStringLiteral("7501000111109"));
+  if (c.cambio == CambioAgil::LineaCancelada) {
+    Alt('E');
+    ASSERT_TRUE(ctl->recFondoConfirmacion->isVisible()) << Mensajes();
+    QTest::mouseClick(ctl->spdbtnAceptarConfirmacion, Qt::LeftButton);
+  }
+  const int renglones = Renglones().Cantidad();
+  ASSERT_EQ(renglones, c.cambio == CambioAgil::Ninguno ? 2 : 3) << Mensajes();
+  const QString antes = lineas(id);
+  avisos->mensajes.clear();
+
+  switch (c.salida) {
+    case SalidaAgil::CerrarSesionTeclas: {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+      QTreeWidget* arbol = Controles(ventana->Menu()).treViewMenu;
+      ASSERT_TRUE(ventana->Menu().isVisible());
+      QTest::keyClick(arbol, Qt::Key_End);
+      QTest::keyClick(arbol, Qt::Key_Return);
+      ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login) << Mensajes();
+      EXPECT_EQ(
+          Controles(ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+              .lblAvisoLogin->text(),
+          QStringLiteral("Venta %1 en espera en Caja Ágil: se retoma en esa caja, con Buscar Venta (Alt+V)")
+              .arg(Valor("SELECT Serie || '-' || FolioVenta AS v FROM IdsPedidos WHERE ID = :PId", id)));
+      break;
+    }
+    case SalidaAgil::PaginaVentaYVuelta:
+      pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Inicio"));
+      ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << Mensajes();
+      ElegirVentaAgil();
+      EXPECT_EQ(a->Venta().Pedido().IdPedido, id);
+      EXPECT_EQ(Renglones().Cantidad(), renglones);
+      break;
+    case SalidaAgil::AltN:
+      Alt('N');
+      EXPECT_EQ(Renglones().Cantidad(), 0);
+      break;
+  }
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes();
+  EXPECT_EQ(lineas(id), antes);
+  EXPECT_EQ(Valor("SELECT IdEstatus AS v FROM IdsPedidos WHERE ID = :PId", id), QStringLiteral("1"));
+  EXPECT_EQ(Valor("SELECT COUNT(*) AS v FROM IdsPedidos"), QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SalidaVentaAgil,
+    ::testing::Values(
+        CasoSalidaAgil{"CerrarSesionSinCambio", CambioAgil::Ninguno, SalidaAgil::CerrarSesionTeclas},
+        CasoSalidaAgil{"CerrarSesionConLineaAgregada", CambioAgil::LineaAgregada,
+                       SalidaAgil::CerrarSesionTeclas},
+        CasoSalidaAgil{"CerrarSesionConLineaCancelada", CambioAgil::LineaCancelada,
+                       SalidaAgil::CerrarSesionTeclas},
+        CasoSalidaAgil{"PaginaVentaYVuelta", CambioAgil::LineaAgregada, SalidaAgil::PaginaVentaYVuelta},
+        CasoSalidaAgil{"AltN", CambioAgil::LineaCancelada, SalidaAgil::AltN}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
 // A bun paid 1 peso of its 9.50 and held; a download then prices buns at 12.
 // Taken up again it shows what it was sold at, its lines as its total and
 // balance; cancelled, the question and the page name the peso to hand back.
