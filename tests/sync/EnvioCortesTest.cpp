@@ -1496,6 +1496,8 @@ TEST(EnvioCortes, EveryCutSendsWhatItPrinted) {
       std::map<QString, double> enPantalla;
       for (const FilaCorte& fila : d.pantallas[i].Filas) enPantalla[fila.Descripcion] += Cifra(fila.Importe);
       EXPECT_EQ(sinCeros(enPantalla), sinCeros(antesDelCambio));
+      EXPECT_EQ(Centavos(d.pantallas[i].VentasTotales), Centavos(impreso.cifras.value("Total Ventas")));
+      EXPECT_EQ(d.pantallas[i].CantidadVentas, impreso.cifras.value("Número de Ventas"));
       EXPECT_EQ(Centavos(d.enCaja[i]), Centavos(impreso.cifras.value("Total a Entregar")));
       EXPECT_EQ(d.Reimpresion(i), DiaCaja::DesdeCifras(d.tickets[i]));
       // The cash per currency adds up to the cash to hand over when it is
