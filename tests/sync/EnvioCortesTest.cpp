@@ -1309,6 +1309,8 @@ TEST(EnvioCortes, EveryCutSendsWhatItPrinted) {
     Pasos pasos;
     QStringList esperado;  // per cut
     bool sinFormaDolares = false;
+    // What the back office flags of the sales' own upload (not the cut's).
+    QStringList anomaliasVentas = {};
   } casos[] = {
       {"paid later, each cut sent at once",
        [](DiaCaja& d) {
@@ -1405,6 +1407,15 @@ TEST(EnvioCortes, EveryCutSendsWhatItPrinted) {
          d.Subir();
        },
        {"3:2@17.25"}},
+      {"paid whole in dollars a few cents above the charge",
+       [](DiaCaja& d) {
+         d.Venta("1", 37.70, {DiaCaja::Dolares(2.19)});
+         d.Cortar();
+         d.Subir();
+       },
+       {"3:2.19@17.25"},
+       false,
+       {"AgregarPagoPorPedidoRetId: pedido 157 pagado 37.7775 de 37.7"}},
       {"a sale whose seller the company's list lacks, and one with no seller",
        [](DiaCaja& d) {
          d.Venta("1", 20, {DiaCaja::Pago("Efectivo", 20)});
@@ -1509,7 +1520,7 @@ TEST(EnvioCortes, EveryCutSendsWhatItPrinted) {
       }
     }
     EXPECT_EQ(recibido, caso.esperado);
-    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+    EXPECT_EQ(t.backoffice.AnomaliasVentas(), caso.anomaliasVentas);
     EXPECT_EQ(t.Valor("SELECT COUNT(*) FROM IdsCortePagosCompras WHERE Enviado = 0"), QStringLiteral("0"));
     EXPECT_FALSE(t.LogExcepciones().contains(QStringLiteral("No llegará")))
         << t.LogExcepciones().toStdString();

@@ -364,17 +364,17 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
   // Paid sales: their count and what they took less change, in base
   // currency as the ticket's "Total Ventas" adds them (a payment an earlier
   // cut counted while the sale owed is part of the sale all the same).
-  double pagado = 0;
   for (const VentaCorte& v : ventana.Ventas) {
     if (v.IdEstatus != kIdEstatusPagado) continue;
     ++p.CantidadVentas;
-    for (const MovimientoCorte& m : leidas.Movimientos(v.Id)) {
+    const std::span<const MovimientoCorte> movimientos = leidas.Movimientos(v.Id);
+    const double cargo = CargoVenta(movimientos);
+    for (const MovimientoCorte& m : movimientos) {
       if (m.TipoMovimiento != MovimientoCorte::Clase::Pago) continue;
-      pagado += m.Importe * m.Tipo;
+      p.VentasTotales += NetoPago(f, cargo, m);
       p.TotalCambio += m.Cambio;
     }
   }
-  p.VentasTotales = pagado - p.TotalCambio;
 
   // Credit of the paid sales less its cancellations, each sale's movements
   // of its order number (an order number missing matches the empty one).
@@ -400,7 +400,7 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
   // hand-back of what an earlier cut counted coming off its form; in base
   // currency, before change.
   std::map<QString, double> todos;
-  for (const PagoContado& pago : PagosContados(leidas, ventana.Ventas, 0)) {
+  for (const PagoContado& pago : PagosContados(f, leidas, ventana.Ventas, 0)) {
     const double importe = pago.Importe() * pago.Movimiento->Tipo;
     todos[pago.Movimiento->TipoPago] += importe;
     p.ImportePagado += importe;

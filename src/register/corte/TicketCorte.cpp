@@ -78,7 +78,7 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
 
   // Every list below comes from the same payments, a cancel's hand-back
   // signed negative, so that each adds up to the figures above.
-  const std::vector<PagoContado> pagos = PagosContados(leidas, datos.Ventas, datos.IdCorte);
+  const std::vector<PagoContado> pagos = PagosContados(f, leidas, datos.Ventas, datos.IdCorte);
   const auto descripcion = [&](const QString& clave) { return contenido.DescripcionesMoneda.value(clave); };
 
   // Cash to hand over per currency: what came in that currency; the change,
