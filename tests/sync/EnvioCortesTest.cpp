@@ -1384,6 +1384,16 @@ TEST(EnvioCortes, EveryCutSendsWhatItPrinted) {
          d.Subir();
        },
        {"1:5 2:10", "1:-5 2:-10"}},
+      {"cancelled after the cut, dollars and pesos",
+       [](DiaCaja& d) {
+         const int v = d.Venta("1", 37.70, {DiaCaja::Dolares(1), DiaCaja::Pago("Efectivo", 5)});
+         d.Cortar();
+         d.Subir();
+         d.Cancelar(v);
+         d.Cortar();
+         d.Subir();
+       },
+       {"1:5 3:1@17.25", "1:-5 3:-1@17.25"}},
       {"a day of regular and quick sales",
        [](DiaCaja& d) {
          d.Venta("1", 130, {DiaCaja::Pago("Efectivo", 100, 20), DiaCaja::Pago("Tarjeta de crédito", 50)},
