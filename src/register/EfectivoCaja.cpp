@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Logs.h"
+#include "core/modules/LNUtilerias.h"
 #include "core/store/BaseDatos.h"
 #include "payment/LNMovtos.h"
 #include "register/LNSkims.h"
@@ -34,7 +35,7 @@ double LeerLimite(bd::Conexion& conexion, int idEmpresa) {
   }
 }
 
-double EfectivoVentas(bd::Conexion& conexion, int idCaja, int idAlmacen, const QDate& hoy) {
+double EfectivoVentas(bd::Conexion& conexion, int idEmpresa, int idCaja, int idAlmacen, const QDate& hoy) {
   // Today's uncut sales, paid, owing or cancelled: their cash counts as the
   // next cut would count it, foreign cash at the rate it was received at.
   struct Venta {
@@ -59,13 +60,14 @@ double EfectivoVentas(bd::Conexion& conexion, int idCaja, int idAlmacen, const Q
                            !s.EsNulo("ImporteTotal")});
   }
   if (ventas.isEmpty()) return 0;
+  const FormatosCorte formatos(CargarFormatoDecimales(conexion, idEmpresa));
   LlenarVentasCorte(conexion, ventas);
   const VentasCorteLeidas leidas = LeerVentasCorte(conexion);
   double total = 0;
   for (const VentaCorte& v : ventas) {
     double saldo = 0, cambio = 0;
     bool conEfectivo = false;
-    for (const PagoContado& p : PagosContados(leidas, {v}, 0)) {
+    for (const PagoContado& p : PagosContados(formatos, leidas, {v}, 0)) {
       if (p.Movimiento->TipoPago != kTipoPagoEfectivo) continue;
       // What a cancel handed back of the cash an earlier cut counted.
       if (p.Signo < 0) {
@@ -106,7 +108,7 @@ EstadoEfectivoCaja ValidarImporteMaximoEnCaja(bd::Conexion& conexion, int idEmpr
     if (k.IdTipoSkim == kSkimRetiro) retiros += k.Importe * k.ValorTipoCambio;
     if (k.IdTipoSkim == kSkimDeposito) depositos += k.Importe * k.ValorTipoCambio;
   }
-  const double efectivo = depositos + EfectivoVentas(conexion, idCaja, idAlmacen, hoy) - retiros;
+  const double efectivo = depositos + EfectivoVentas(conexion, idEmpresa, idCaja, idAlmacen, hoy) - retiros;
   // Sums of binary amounts drift below a cent; without this a cash equal to
   // the limit could read as above it.
   estado.EfectivoEnCaja = std::round(efectivo * 1e6) / 1e6;

@@ -7,6 +7,7 @@
 #include "core/formats/Mascaras.h"
 #include "core/store/BaseDatos.h"
 #include "returns/PuertoDevoluciones.h"
+#include "returns/ValoracionDevolucion.h"
 
 namespace zarvo {
 
@@ -123,6 +124,7 @@ ConsultaVentasDevolucion ConsultarVentasDevolucion(bd::Conexion& conexion, const
   if (cliente) consulta.Enlazar("PIdCliente", *cliente);
   while (consulta.Siguiente()) {
     FilaVentaDevolucion f;
+    f.IdVenta = consulta.Entero("ID");
     f.Folio = consulta.Texto("FolioVenta");
     f.Fecha = FechaCorta(consulta.Texto("FechaTermino"));
     f.Cantidad = FormatearNumero(consulta.Real("Cantidad"), contexto.FormatoNumero);
@@ -131,10 +133,11 @@ ConsultaVentasDevolucion ConsultarVentasDevolucion(bd::Conexion& conexion, const
     const bool conImporte =
         !consulta.EsNulo("ImporteTotal") && !consulta.Texto("ImporteTotal").trimmed().isEmpty();
     const double importe = conImporte ? consulta.Real("ImporteTotal") : consulta.Real("SumaTotal");
-    f.Importe = FormatearNumero(importe, contexto.FormatoMoneda).remove(u' ');
+    // In the sale's currency, named when foreign as its detail names it.
+    f.Importe = ImporteEnMonedaDeVenta(FormatearNumero(importe, contexto.FormatoMoneda).remove(u' '),
+                                       MonedaExtranjeraDeVenta(conexion, f.IdVenta, contexto.ClaveMoneda));
     f.SerieFolio = consulta.Texto("Serie") + u'-' + f.Folio;
     f.Estatus = consulta.Texto("Estatus");
-    f.IdVenta = consulta.Entero("ID");
     resultado.Filas.append(f);
   }
   return resultado;

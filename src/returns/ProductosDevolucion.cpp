@@ -15,14 +15,11 @@ constexpr const char* kColumnasLinea =
     "FROM IdsPedidosDetalle d JOIN IdsArticulos a ON a.ID = d.IDPRoducto "
     "WHERE d.IDPEd = :PIdVenta AND COALESCE(d.Baja, 0) = 0";
 
-// The lines' figures are in the sale's currency: one other than the
-// company's is named before each, as the sales history writes it
-// ("USD $19.87"), so that it is not read as the returns' pesos.
+// The lines' figures are in the sale's currency, named when foreign.
 LineaVentaDevolucion LeerLinea(const bd::Sentencia& fila, const ContextoDevolucion& contexto,
                                const QString& monedaExtranjera) {
   const auto dinero = [&](double valor) {
-    const QString texto = FormatearNumero(valor, contexto.FormatoMoneda);
-    return monedaExtranjera.isEmpty() ? texto : monedaExtranjera + u' ' + QString(texto).remove(u' ');
+    return ImporteEnMonedaDeVenta(FormatearNumero(valor, contexto.FormatoMoneda), monedaExtranjera);
   };
   LineaVentaDevolucion l;
   l.IdDetalle = fila.Entero("ID");

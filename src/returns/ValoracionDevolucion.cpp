@@ -309,6 +309,10 @@ QString MonedaExtranjeraDeVenta(bd::Conexion& conexion, int idVenta, const QStri
   return venta.EnOtraMoneda ? venta.Clave.toUpper() : QString();
 }
 
+QString ImporteEnMonedaDeVenta(const QString& texto, const QString& monedaExtranjera) {
+  return monedaExtranjera.isEmpty() ? texto : monedaExtranjera + u' ' + QString(texto).remove(u' ');
+}
+
 void AcreditarParte(ValoracionDevolucion& v, const PartesAnteriores& antes, const QString& formatoNumero) {
   const auto r = [&formatoNumero](double x) { return RedondearConMascara(x, formatoNumero); };
   const BaseCredito& base = v.Base;

@@ -107,6 +107,11 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
 // for a sale in the company's currency. Throws bd::ErrorBD.
 QString MonedaExtranjeraDeVenta(bd::Conexion& conexion, int idVenta, const QString& claveMonedaEmpresa);
 
+// An amount of a sale as printed by the money mask (texto), named by the
+// sale's foreign currency when it has one ("USD $19.87"), so that it is not
+// read as the returns' pesos.
+QString ImporteEnMonedaDeVenta(const QString& texto, const QString& monedaExtranjera);
+
 // Credits the item's quantity q as the part that follows `antes`, so that
 // the parts of a line, returned in any steps, add up to exactly its charge:
 // the share r(charge × (returned before + q) / quantity sold) less what the

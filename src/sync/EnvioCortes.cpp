@@ -10,6 +10,7 @@
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
 #include "core/modules/LNControl.h"
+#include "core/modules/LNUtilerias.h"
 #include "core/store/BaseDatos.h"
 #include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
@@ -679,11 +680,12 @@ class EnvioCorte {
       contadas.append(contada);
     }
     LlenarVentasCorte(c_.conexion, contadas);
+    const FormatosCorte formatos(CargarFormatoDecimales(c_.conexion, c_.solicitud.IdEmpresa));
     const VentasCorteLeidas leidas = LeerVentasCorte(c_.conexion);
     FormasCaja caja(c_.conexion, idCaja);
     QHash<int, QString> bases;
     QHash<int, std::map<int, FormaEnvio>> porPosicion;
-    for (const PagoContado& p : PagosContados(leidas, contadas, corte.Id)) {
+    for (const PagoContado& p : PagosContados(formatos, leidas, contadas, corte.Id)) {
       const int idVenta = p.Venta->Id;
       if (!bases.contains(idVenta)) bases.insert(idVenta, ObtenerClaveMonedaBasePedido(c_.conexion, idVenta));
       const MovimientoCorte& m = *p.Movimiento;
@@ -707,7 +709,7 @@ class EnvioCorte {
         f.ConTasa = true;
       }
       f.Importe += p.Importe() * lugar->Factor;
-      f.Cambio += p.Cambio();
+      f.Cambio += p.Sobrante();
     }
     for (auto it = porPosicion.cbegin(); it != porPosicion.cend(); ++it)
       for (const auto& [posicion, forma] : it.value()) formas_[it.key()].append(forma);

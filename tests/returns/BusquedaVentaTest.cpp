@@ -204,6 +204,19 @@ TEST_F(ConsultaVentas, ASaleStoredWithoutAHeaderAmountShowsWhatItsLinesCharged) 
   }
 }
 
+// A dollar sale's amount is named as its detail names it, beside peso sales.
+TEST_F(ConsultaVentas, ADollarSaleNamesItsCurrency) {
+  const int dolares = t.VentaEnDolares(3020, "C20", 91);
+  const int pesos = t.Venta(3021, "C21", "09/03/2026 13:00:00");
+  const ConsultaVentasDevolucion c =
+      ConsultarVentasDevolucion(t.conexion, t.contexto, {QDate(2026, 3, 9), QDate(2026, 3, 9), {}, {}, {}});
+  QStringList importes;
+  for (const int id : {dolares, pesos})
+    for (const auto& f : c.Filas)
+      if (f.IdVenta == id) importes << f.Importe;
+  EXPECT_EQ(importes, QStringList({"USD $1,234.50", "$1,234.50"}));
+}
+
 TEST(EleccionVenta, TwoSalesSharingAFolioKeepTheChosenOne) {
   TiendaDevolucion t;
   const int enA = t.Venta(4001, "88", "09/03/2026 12:00:00", 1, 2, 1, 3, 1, QStringLiteral("A"));

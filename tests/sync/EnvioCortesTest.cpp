@@ -11,6 +11,7 @@
 #include "payment/AlmacenCobroBD.h"
 #include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
+#include "register/EfectivoCaja.h"
 #include "register/corte/LNCortesCaja.h"
 #include "support/HijoPausado.h"
 #include "sync/CorridaSincronizacion.h"
@@ -1217,10 +1218,27 @@ struct DiaCaja {
     const QString orden = t.Valor(QStringLiteral("SELECT NumeroOrden FROM IdsPedidos WHERE ID = %1").arg(id));
     EXPECT_EQ(InsertarMovimientosCancelados(t.conexion, orden, Momento()).IdRespuesta, 0);
   }
+  // The cut, with what its screen and the cash limit showed just before.
   void Cortar() {
-    const ResultadoCorte r = AceptarCorte(t.conexion, CajaUno(), QString(), Momento());
+    const QDateTime momento = Momento();
+    pantallas << CargarPantallaCorte(t.conexion, CajaUno(), momento, true);
+    enCaja << ValidarImporteMaximoEnCaja(t.conexion, 1, 1, 1, 0, ahora.addSecs(-7200).date()).EfectivoEnCaja;
+    const ResultadoCorte r = AceptarCorte(t.conexion, CajaUno(), QString(), momento);
     ASSERT_EQ(r.Resultado, ResultadoCorte::Estado::Realizado) << r.Mensaje.toStdString();
     tickets << r.Ticket;
+    idsCortes << r.IdCorte;
+  }
+  // The cut's ticket printed again now, from the "== CORTE CAJA ==" line on.
+  QStringList Reimpresion(int i) {
+    QStringList lineas = ComponerTicketCorte(t.conexion, CajaUno(),
+                                             LeerCorteParaReimpresion(t.conexion, CajaUno(), idsCortes[i]),
+                                             QDate::currentDate());
+    return DesdeCifras(lineas);
+  }
+  static QStringList DesdeCifras(QStringList lineas) {
+    while (!lineas.isEmpty() && !lineas.first().contains(QStringLiteral("== CORTE CAJA ==")))
+      lineas.removeFirst();
+    return lineas.filter(QRegularExpression(QStringLiteral("^(?!Fecha)")));
   }
   void Subir() { CorrerEnvio(t); }
 
@@ -1237,6 +1255,9 @@ struct DiaCaja {
   int pasos = 0;
   QHash<int, double> totales;
   QList<QStringList> tickets;
+  QList<int> idsCortes;
+  QList<PantallaCorte> pantallas;
+  QList<double> enCaja;
 };
 
 double Cifra(const QString& texto) {
@@ -1288,6 +1309,8 @@ TEST(EnvioCortes, EveryCutSendsWhatItPrinted) {
     Pasos pasos;
     QStringList esperado;  // per cut
     bool sinFormaDolares = false;
+    // What the back office flags of the sales' own upload (not the cut's).
+    QStringList anomaliasVentas = {};
   } casos[] = {
       {"paid later, each cut sent at once",
        [](DiaCaja& d) {
@@ -1361,6 +1384,16 @@ TEST(EnvioCortes, EveryCutSendsWhatItPrinted) {
          d.Subir();
        },
        {"1:5 2:10", "1:-5 2:-10"}},
+      {"cancelled after the cut, dollars and pesos",
+       [](DiaCaja& d) {
+         const int v = d.Venta("1", 37.70, {DiaCaja::Dolares(1), DiaCaja::Pago("Efectivo", 5)});
+         d.Cortar();
+         d.Subir();
+         d.Cancelar(v);
+         d.Cortar();
+         d.Subir();
+       },
+       {"1:5 3:1@17.25", "1:-5 3:-1@17.25"}},
       {"a day of regular and quick sales",
        [](DiaCaja& d) {
          d.Venta("1", 130, {DiaCaja::Pago("Efectivo", 100, 20), DiaCaja::Pago("Tarjeta de crédito", 50)},
@@ -1375,6 +1408,60 @@ TEST(EnvioCortes, EveryCutSendsWhatItPrinted) {
          d.Subir();
        },
        {"1:100 2:50 1:5 1:10", "2:60 3:2@17.25 1:-10"}},
+      {"a regular sale paid in dollars with change in pesos",
+       [](DiaCaja& d) {
+         PagoGuardado dolares = DiaCaja::Dolares(2);
+         dolares.Cambio = 4.50;
+         d.Venta("1", 30, {dolares}, true);
+         d.Cortar();
+         d.Subir();
+       },
+       {"3:2@17.25"}},
+      {"paid whole in dollars a few cents above the charge",
+       [](DiaCaja& d) {
+         d.Venta("1", 37.70, {DiaCaja::Dolares(2.19)});
+         d.Cortar();
+         d.Subir();
+       },
+       {"3:2.19@17.25"},
+       false,
+       {"AgregarPagoPorPedidoRetId: pedido 157 pagado 37.7775 de 37.7"}},
+      {"a sale whose seller the company's list lacks, and one with no seller",
+       [](DiaCaja& d) {
+         d.Venta("1", 20, {DiaCaja::Pago("Efectivo", 20)});
+         const int ajeno = d.Venta("2", 30, {DiaCaja::Pago("Tarjeta de crédito", 30)});
+         const int sinVendedor = d.Venta("3", 10, {DiaCaja::Pago("Efectivo", 10)});
+         d.t.conexion.Ejecutar(
+             QStringLiteral("UPDATE IdsPedidos SET IdVendedor = 9 WHERE ID = %1").arg(ajeno).toUtf8());
+         d.t.conexion.Ejecutar(
+             QStringLiteral("UPDATE IdsPedidos SET IdVendedor = 0 WHERE ID = %1").arg(sinVendedor).toUtf8());
+         d.Cortar();
+         d.Subir();
+       },
+       {"1:20 2:30 1:10"}},
+      {"a cancel of a sale no cut counted",
+       [](DiaCaja& d) {
+         const int v =
+             d.Venta("1", 37.70, {DiaCaja::Pago("Efectivo", 5), DiaCaja::Pago("Tarjeta de crédito", 10)});
+         d.Venta("2", 10, {DiaCaja::Pago("Efectivo", 10)});
+         d.Cancelar(v);
+         d.Cortar();
+         d.Subir();
+       },
+       {"1:10"}},
+      {"two cancels in one cut",
+       [](DiaCaja& d) {
+         const int una = d.Venta("1", 37.70, {DiaCaja::Pago("Efectivo", 5)});
+         const int otra =
+             d.Venta("2", 20, {DiaCaja::Pago("Efectivo", 7), DiaCaja::Pago("Tarjeta de crédito", 3)});
+         d.Cortar();
+         d.Subir();
+         d.Cancelar(una);
+         d.Cancelar(otra);
+         d.Cortar();
+         d.Subir();
+       },
+       {"1:5 1:7 2:3", "1:-5 1:-7 2:-3"}},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
@@ -1397,14 +1484,16 @@ TEST(EnvioCortes, EveryCutSendsWhatItPrinted) {
       EXPECT_EQ(Cifra(e.value("CantidadVentas")), impreso.cifras.value("Número de Ventas"));
       EXPECT_EQ(Centavos(Cifra(e.value("Efectivofinal"))),
                 Centavos(impreso.cifras.value("Total a Entregar")));
-      std::map<QString, double> formas;
+      std::map<QString, double> formas, antesDelCambio;
       double efectivo = 0;
       QStringList enviadas;
       for (const auto& f : cortes[i].formas) {
         const double tasa = Cifra(f.value("ValorTipoCambio"));
         const double neto = Cifra(f.value("Importe")) * tasa - Cifra(f.value("Cambio"));
         const bool esEfectivo = f.value("IdFormaPago") != QStringLiteral("2");
-        formas[esEfectivo ? QStringLiteral("Efectivo") : QStringLiteral("Tarjeta de crédito")] += neto;
+        const QString forma = esEfectivo ? QStringLiteral("Efectivo") : QStringLiteral("Tarjeta de crédito");
+        formas[forma] += neto;
+        antesDelCambio[forma] += Cifra(f.value("Importe")) * tasa;
         if (esEfectivo) efectivo += neto;
         enviadas << f.value("IdFormaPago") + u':' + f.value("Importe") +
                         (tasa != 1 ? u'@' + f.value("ValorTipoCambio") : QString());
@@ -1415,6 +1504,23 @@ TEST(EnvioCortes, EveryCutSendsWhatItPrinted) {
       for (const auto& [forma, importe] : formas) b << forma + u'=' + Centavos(importe);
       EXPECT_EQ(a, b);
       EXPECT_EQ(Centavos(efectivo), Centavos(impreso.cifras.value("Total a Entregar")));
+      // The screen just before the cut showed each form as it went, before
+      // change; the cash limit counted the cash to hand over; the reprint,
+      // after every later cut, prints the same.
+      const auto sinCeros = [](const std::map<QString, double>& mapa) {
+        QStringList l;
+        for (const auto& [forma, importe] : mapa)
+          if (Centavos(importe) != QStringLiteral("0.00") && Centavos(importe) != QStringLiteral("-0.00"))
+            l << forma + u'=' + Centavos(importe);
+        return l;
+      };
+      std::map<QString, double> enPantalla;
+      for (const FilaCorte& fila : d.pantallas[i].Filas) enPantalla[fila.Descripcion] += Cifra(fila.Importe);
+      EXPECT_EQ(sinCeros(enPantalla), sinCeros(antesDelCambio));
+      EXPECT_EQ(Centavos(d.pantallas[i].VentasTotales), Centavos(impreso.cifras.value("Total Ventas")));
+      EXPECT_EQ(d.pantallas[i].CantidadVentas, impreso.cifras.value("Número de Ventas"));
+      EXPECT_EQ(Centavos(d.enCaja[i]), Centavos(impreso.cifras.value("Total a Entregar")));
+      EXPECT_EQ(d.Reimpresion(i), DiaCaja::DesdeCifras(d.tickets[i]));
       // The cash per currency adds up to the cash to hand over when it is
       // all in pesos.
       if (impreso.porMoneda.size() <= 1 && !impreso.porMoneda.contains(QStringLiteral("USD"))) {
@@ -1424,7 +1530,7 @@ TEST(EnvioCortes, EveryCutSendsWhatItPrinted) {
       }
     }
     EXPECT_EQ(recibido, caso.esperado);
-    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+    EXPECT_EQ(t.backoffice.AnomaliasVentas(), caso.anomaliasVentas);
     EXPECT_EQ(t.Valor("SELECT COUNT(*) FROM IdsCortePagosCompras WHERE Enviado = 0"), QStringLiteral("0"));
     EXPECT_FALSE(t.LogExcepciones().contains(QStringLiteral("No llegará")))
         << t.LogExcepciones().toStdString();

@@ -14,19 +14,6 @@ double ImporteLineas(const FormatosCorte& f, const VentasCorteLeidas& datos, con
 
 namespace {
 
-// The sale's charge, 0 when it has none.
-double CargoVenta(std::span<const MovimientoCorte> movimientos) {
-  for (const MovimientoCorte& m : movimientos)
-    if (m.TipoMovimiento == MovimientoCorte::Clase::Cargo && m.CargoPedidoNuevo) return m.Importe;
-  return 0;
-}
-
-// A movement paying the whole charge in its own currency counts the charge
-// (no rounding drift); a partial one counts what it brought.
-bool PagaCargoCompleto(const FormatosCorte& f, double cargo, double importe, double tipo) {
-  return f.Redondear(cargo / tipo) == importe;
-}
-
 double CreditoPendiente(const FormatosCorte& f, const VentasCorteLeidas& datos, const VentaCorte& venta) {
   const std::span<const MovimientoCorte> movimientos = datos.Movimientos(venta.Id);
   const MovimientoCorte* credito = nullptr;
@@ -66,23 +53,11 @@ CifrasCorte CalcularCifras(const CajaCorte& caja, const QList<VentaCorte>& venta
       c.ImporteVentas += ImporteLineas(f, datos, v);
       c.CreditoPendiente += CreditoPendiente(f, datos, v);
     }
-    const std::span<const MovimientoCorte> movimientos = datos.Movimientos(v.Id);
-    const double cargo = CargoVenta(movimientos);
-    for (const MovimientoCorte& m : movimientos) {
-      if (m.TipoPago != kTipoPagoEfectivo) continue;
-      const CuentaPago cuenta = ContarPago(v, m, 0);
-      if (cuenta == CuentaPago::Nada) continue;
-      const double importe = f.Redondear(m.Importe);
-      const double cambio = f.Redondear(m.Cambio);
-      const double tipo = f.Redondear(m.Tipo);
-      const double efectivo = PagaCargoCompleto(f, cargo, importe, tipo) ? cargo : importe * tipo - cambio;
-      if (cuenta == CuentaPago::Devuelve) {
-        c.EfectivoVentas -= efectivo;
-        continue;
-      }
-      c.Cambio += cambio;
-      c.EfectivoVentas += efectivo;
-    }
+  }
+  for (const PagoContado& p : PagosContados(f, datos, ventas, 0)) {
+    if (p.Movimiento->TipoPago != kTipoPagoEfectivo) continue;
+    if (p.Signo > 0) c.Cambio += f.Redondear(p.Movimiento->Cambio);
+    c.EfectivoVentas += p.Neto();
   }
   for (const SkimCorte& k : skims) {
     if (k.IdTipoSkim == 1) c.Retiros += k.Importe * k.Tipo;

@@ -1,5 +1,6 @@
 #include "register/corte/DatosCorte.h"
 
+#include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
 
 namespace zarvo {
@@ -35,14 +36,36 @@ CuentaPago ContarPago(const VentaCorte& venta, const MovimientoCorte& movimiento
   }
 }
 
-std::vector<PagoContado> PagosContados(const VentasCorteLeidas& leidas, const QList<VentaCorte>& ventas,
-                                       int idCorte) {
+double CargoVenta(std::span<const MovimientoCorte> movimientos) {
+  for (const MovimientoCorte& m : movimientos)
+    if (m.TipoMovimiento == MovimientoCorte::Clase::Cargo && m.CargoPedidoNuevo) return m.Importe;
+  return 0;
+}
+
+bool PagaCargoCompleto(const FormatosCorte& f, double cargo, double importe, double tipo) {
+  return f.Redondear(cargo / tipo) == importe;
+}
+
+double NetoPago(const FormatosCorte& f, double cargo, const MovimientoCorte& m) {
+  if (m.TipoPago != kTipoPagoEfectivo) return m.Importe * m.Tipo - m.Cambio;
+  const double importe = f.Redondear(m.Importe);
+  const double tipo = f.Redondear(m.Tipo);
+  if (PagaCargoCompleto(f, cargo, importe, tipo)) return cargo;
+  return importe * tipo - f.Redondear(m.Cambio);
+}
+
+std::vector<PagoContado> PagosContados(const FormatosCorte& f, const VentasCorteLeidas& leidas,
+                                       const QList<VentaCorte>& ventas, int idCorte) {
   std::vector<PagoContado> pagos;
-  for (const VentaCorte& v : ventas)
-    for (const MovimientoCorte& m : leidas.Movimientos(v.Id)) {
+  for (const VentaCorte& v : ventas) {
+    const std::span<const MovimientoCorte> movimientos = leidas.Movimientos(v.Id);
+    const double cargo = CargoVenta(movimientos);
+    for (const MovimientoCorte& m : movimientos) {
       const CuentaPago cuenta = ContarPago(v, m, idCorte);
-      if (cuenta != CuentaPago::Nada) pagos.push_back({&v, &m, cuenta == CuentaPago::Suma ? 1 : -1});
+      if (cuenta != CuentaPago::Nada)
+        pagos.push_back({&v, &m, cuenta == CuentaPago::Suma ? 1 : -1, NetoPago(f, cargo, m)});
     }
+  }
   return pagos;
 }
 

@@ -159,22 +159,44 @@ struct MovimientoCorte {
 enum class CuentaPago { Nada, Suma, Devuelve };
 CuentaPago ContarPago(const VentaCorte& venta, const MovimientoCorte& movimiento, int idCorte);
 
+// The charge of a sale from its movements, 0 when it has none.
+double CargoVenta(std::span<const MovimientoCorte> movimientos);
+
+// Whether an amount (rounded) at a rate (rounded) brought the whole charge:
+// the charge converted and rounded is that amount.
+bool PagaCargoCompleto(const FormatosCorte& f, double cargo, double importe, double tipo);
+
+// What a payment left counted in base currency: a cash payment that brought
+// the whole charge in its own currency (the charge converted and rounded)
+// counts the charge, so a few cents over it at the rate are no sale; any
+// other counts its amount at its rate less change, a cash one rounded to the
+// company's decimals.
+double NetoPago(const FormatosCorte& f, double cargo, const MovimientoCorte& movimiento);
+
 // A payment as a cut counts it: taken (Signo 1) or handed back (-1).
 struct PagoContado {
   const VentaCorte* Venta = nullptr;
   const MovimientoCorte* Movimiento = nullptr;
   int Signo = 1;
+  double Contado = 0;                                             // NetoPago
   double Importe() const { return Signo * Movimiento->Importe; }  // in its own currency
-  double Cambio() const { return Signo * Movimiento->Cambio; }    // base currency
-  // What it left in the drawer in base currency: amount at its rate less change.
-  double Neto() const { return Signo * (Movimiento->Importe * Movimiento->Tipo - Movimiento->Cambio); }
+  double Cambio() const { return Signo * Movimiento->Cambio; }    // base currency, as recorded
+  // What it left in the drawer in base currency.
+  double Neto() const { return Signo * Contado; }
+  // What it brought at its rate beyond what it left: its change, and what a
+  // payment of the whole charge brought over it.
+  double Sobrante() const {
+    const double bruto = Movimiento->Importe * Movimiento->Tipo - Movimiento->Cambio;
+    return Cambio() + (Contado == bruto ? 0 : Signo * (bruto - Contado));
+  }
 };
 
 class VentasCorteLeidas;
 // Every payment of the cut's sales that counts, sale after sale in the
-// order stored: the one rule the figures, ticket, screen and upload share.
-std::vector<PagoContado> PagosContados(const VentasCorteLeidas& leidas, const QList<VentaCorte>& ventas,
-                                       int idCorte);
+// order stored: the one rule the figures, ticket, screen, cash limit and
+// upload share.
+std::vector<PagoContado> PagosContados(const FormatosCorte& f, const VentasCorteLeidas& leidas,
+                                       const QList<VentaCorte>& ventas, int idCorte);
 
 // The line totals and movements of a cut's sales, each sale's rows
 // together and in the order stored: a sale's rows are added one after the

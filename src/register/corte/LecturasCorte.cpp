@@ -356,63 +356,35 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
                                   bool soloPagadas) {
   const FormatosCorte f(caja.Formatos);
   PantallaCorte p;
-  const QString tope = hasta.toString(kFormatoAMD);
-  const auto enlazarCaja = [&](bd::Sentencia& s) {
-    s.Enlazar("PIdCaja", caja.IdCaja);
-    s.Enlazar("PIdAlmacen", caja.IdAlmacen);
-    s.Enlazar("PHasta", tope);
-  };
+  // The cut's set and its payments, read once: the paid sales' labels and
+  // the payment-type rows come from them.
+  const VentanaCorte ventana = TomarVentanaCorte(conexion, caja, hasta);
+  const VentasCorteLeidas leidas = LeerVentasCorte(conexion);
 
-  // Paid sales: count, paid less change, credit less its cancellations.
-  // One statement for all of them: each sale's movements of its order
-  // number (an order number missing matches the empty one) summed on their
-  // own in the order stored, as SUM adds them, then added sale after sale.
-  bd::Sentencia pagadas = conexion.Preparar(
-      "SELECT p.ID, m.IdMovtoVenta IS NOT NULL, m.Referencia = 'PAGO', m.Referencia = 'Monto Total Pedido "
-      "Nuevo' AND m.TipoPagoCreCon = 1, m.Referencia = 'CANCELACION' AND m.TipoMovimiento = 'A', "
-      "m.ImporteMovimiento, m.CambioVenta FROM IdsPedidos p LEFT JOIN idsMovtosVentas m ON "
-      "m.NumeroOrdenPedido = IFNULL(p.NumeroOrden, '') WHERE p.IdCaja = :PIdCaja AND p.IdAlmacen = "
-      ":PIdAlmacen AND p.CorteCajaRealizado = 0 AND p.IdEstatus = 2 AND p.Fecha <= :PHasta ORDER BY p.ID, "
-      "m.IdMovtoVenta");
-  enlazarCaja(pagadas);
-  // A SUM: NULL (nothing added) when it saw no value.
-  struct Suma {
-    double Valor = 0;
-    bool Alguna = false;
-    void Sumar(const bd::Sentencia& s, int columna) {
-      if (s.EsNuloEn(columna)) return;
-      Valor += s.RealEn(columna);
-      Alguna = true;
-    }
-  };
-  double pagado = 0, credito = 0, canceladoCredito = 0;
-  Suma pago, cambioPago, cargo, cancelacion;
-  const auto cerrarVenta = [&] {
+  // Paid sales: their count and what they took less change, in base
+  // currency as the ticket's "Total Ventas" adds them (a payment an earlier
+  // cut counted while the sale owed is part of the sale all the same).
+  for (const VentaCorte& v : ventana.Ventas) {
+    if (v.IdEstatus != kIdEstatusPagado) continue;
     ++p.CantidadVentas;
-    if (pago.Alguna) {
-      pagado += pago.Valor;
-      p.TotalCambio += cambioPago.Valor;
+    const std::span<const MovimientoCorte> movimientos = leidas.Movimientos(v.Id);
+    const double cargo = CargoVenta(movimientos);
+    for (const MovimientoCorte& m : movimientos) {
+      if (m.TipoMovimiento != MovimientoCorte::Clase::Pago) continue;
+      p.VentasTotales += NetoPago(f, cargo, m);
+      p.TotalCambio += m.Cambio;
     }
-    if (cargo.Alguna) credito += cargo.Valor;
-    if (cancelacion.Alguna) canceladoCredito += cancelacion.Valor;
-    pago = cambioPago = cargo = cancelacion = Suma();
-  };
-  std::optional<std::int64_t> venta;
-  while (pagadas.Siguiente()) {
-    const std::int64_t id = pagadas.Entero64En(0);
-    if (venta && *venta != id) cerrarVenta();
-    venta = id;
-    if (pagadas.Entero64En(1) == 0) continue;
-    if (pagadas.Entero64En(2) == 1) {
-      pago.Sumar(pagadas, 5);
-      cambioPago.Sumar(pagadas, 6);
-    }
-    if (pagadas.Entero64En(3) == 1) cargo.Sumar(pagadas, 5);
-    if (pagadas.Entero64En(4) == 1) cancelacion.Sumar(pagadas, 5);
   }
-  if (venta) cerrarVenta();
-  p.VentasTotales = pagado - p.TotalCambio;
-  p.TotalVentasCredito = credito - canceladoCredito;
+
+  // Credit of the paid sales less its cancellations, each sale's movements
+  // of its order number (an order number missing matches the empty one).
+  bd::Sentencia credito = conexion.Preparar(
+      "SELECT TOTAL(CASE WHEN m.Referencia = 'Monto Total Pedido Nuevo' AND m.TipoPagoCreCon = 1 THEN "
+      "m.ImporteMovimiento ELSE 0 END) - TOTAL(CASE WHEN m.Referencia = 'CANCELACION' AND m.TipoMovimiento = "
+      "'A' THEN m.ImporteMovimiento ELSE 0 END) FROM temp.VentasCorte v CROSS JOIN idsMovtosVentas m ON "
+      "m.NumeroOrdenPedido = IFNULL(v.NumeroOrden, '') WHERE v.IdEstatus = :PPagado");
+  credito.Enlazar("PPagado", kIdEstatusPagado);
+  if (credito.Siguiente()) p.TotalVentasCredito = credito.RealEn(0);
 
   // Shift skims: labels by type, rows by concept in the skim's currency.
   const int idTurno = ObtenerIdTurnoAbierto(conexion, caja.IdCaja);
@@ -427,10 +399,8 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
   // Payment types: what the cut taken now would count, a cancel's
   // hand-back of what an earlier cut counted coming off its form; in base
   // currency, before change.
-  const VentanaCorte ventana = TomarVentanaCorte(conexion, caja, hasta);
-  const VentasCorteLeidas leidas = LeerVentasCorte(conexion);
   std::map<QString, double> todos;
-  for (const PagoContado& pago : PagosContados(leidas, ventana.Ventas, 0)) {
+  for (const PagoContado& pago : PagosContados(f, leidas, ventana.Ventas, 0)) {
     const double importe = pago.Importe() * pago.Movimiento->Tipo;
     todos[pago.Movimiento->TipoPago] += importe;
     p.ImportePagado += importe;

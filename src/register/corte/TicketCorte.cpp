@@ -1,5 +1,6 @@
 #include "register/corte/TicketCorte.h"
 
+#include <QSet>
 #include <map>
 #include <tuple>
 
@@ -16,6 +17,25 @@ void AgregarLinea(QStringList& t, const QString& texto, int ancho, int pos) {
 }
 
 void Guiones(QStringList& t) { t << QString(40, QLatin1Char('-')); }
+
+// Calls escribir(line naming the seller, entry) for each seller of porVendedor:
+// the company's in the table's order, then those the list lacks (their
+// forms go with the cut all the same) as the sale names them.
+template <class Mapa, class Escribir>
+void PorVendedor(const AVendedor& vendedores, const Mapa& porVendedor, Escribir escribir) {
+  QSet<int> nombrados;
+  for (const auto& vendedor : vendedores) {
+    const auto it = porVendedor.find(vendedor.IdVendedorWeb);
+    if (it == porVendedor.end() || nombrados.contains(vendedor.IdVendedorWeb)) continue;
+    nombrados.insert(vendedor.IdVendedorWeb);
+    escribir(QStringLiteral("Vendedor: ") + vendedor.NombreUsuario, it->second);
+  }
+  for (const auto& [id, entrada] : porVendedor)
+    if (!nombrados.contains(id))
+      escribir(
+          id == 0 ? QStringLiteral("Vendedor: (sin vendedor)") : QStringLiteral("Vendedor: núm. %1").arg(id),
+          entrada);
+}
 
 }  // namespace
 
@@ -58,7 +78,7 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
 
   // Every list below comes from the same payments, a cancel's hand-back
   // signed negative, so that each adds up to the figures above.
-  const std::vector<PagoContado> pagos = PagosContados(leidas, datos.Ventas, datos.IdCorte);
+  const std::vector<PagoContado> pagos = PagosContados(f, leidas, datos.Ventas, datos.IdCorte);
   const auto descripcion = [&](const QString& clave) { return contenido.DescripcionesMoneda.value(clave); };
 
   // Cash to hand over per currency: what came in that currency; the change,
@@ -143,11 +163,9 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
     par.first += p.Neto();
     par.second += p.Cambio();
   }
-  for (const auto& vendedor : vendedores) {
-    const auto it = porVendedor.find(vendedor.IdVendedorWeb);
-    if (it == porVendedor.end()) continue;
-    AgregarLinea(t, QStringLiteral("Vendedor: ") + vendedor.NombreUsuario, 40, 1);
-    for (const auto& [tipoPago, par] : it->second) {
+  PorVendedor(vendedores, porVendedor, [&](const QString& vendedor, const auto& formas) {
+    AgregarLinea(t, vendedor, 40, 1);
+    for (const auto& [tipoPago, par] : formas) {
       AgregarLinea(t,
                    RellenaCadena(tipoPago, 20, 1) + QLatin1Char(' ') +
                        RellenaCadena(f.MonedaCompacta(par.first), 18, 3),
@@ -155,7 +173,7 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
       AgregarLinea(t, QStringLiteral("Cambio (solo informativo): ") + f.MonedaCompacta(par.second), 40, 1);
       t << QString();
     }
-  }
+  });
 
   // Cash sales per currency and rate, in base currency and in their own;
   // a rate's text is made once.
@@ -204,12 +222,11 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
   AgregarLinea(t, QStringLiteral("== TOTAL VENTAS EN EFECTIVO =="), 40, 2);
   AgregarLinea(t, QStringLiteral("== POR VENDEDOR =="), 40, 2);
   t << QString();
-  for (const auto& vendedor : vendedores) {
-    const auto it = efectivoPorVendedor.find(vendedor.IdVendedorWeb);
-    if (it == efectivoPorVendedor.end()) continue;
-    AgregarLinea(t, QStringLiteral("Vendedor: ") + vendedor.NombreUsuario, 40, 1);
-    lineasEfectivo(it->second);
-  }
+  PorVendedor(vendedores, efectivoPorVendedor,
+              [&](const QString& vendedor, const EfectivoPorMoneda& efectivo) {
+                AgregarLinea(t, vendedor, 40, 1);
+                lineasEfectivo(efectivo);
+              });
 
   t << QString();
   AgregarLinea(t, QStringLiteral("==IMPORTE TOTAL CAMBIO=="), 24, 2);
