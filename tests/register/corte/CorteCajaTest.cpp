@@ -81,7 +81,8 @@ TEST(PantallaCorte, FiguraConYSinFiltroDePagadas) {
     const PantallaCorte p =
         CargarPantallaCorte(t.conexion, TiendaCorte::Caja(), TiendaCorte::Hora(12), filtro);
     EXPECT_EQ(p.CantidadVentas, 4);
-    EXPECT_DOUBLE_EQ(p.VentasTotales, 600 + 10 + 300 + 40 - 50);
+    // In pesos, as the ticket's "Total Ventas": the 10 USD at 17.5.
+    EXPECT_DOUBLE_EQ(p.VentasTotales, 600 + 175 + 300 + 40 - 50);
     EXPECT_DOUBLE_EQ(p.TotalCambio, 50);
     EXPECT_DOUBLE_EQ(p.TotalVentasCredito, 0);
     // What the cut would count, in pesos before change: the paid sales', the
@@ -117,7 +118,7 @@ TEST(PantallaCorte, CreditoDeLasVentasPagadas) {
   const PantallaCorte p = CargarPantallaCorte(t.conexion, TiendaCorte::Caja(), TiendaCorte::Hora(12), false);
   EXPECT_EQ(p.CantidadVentas, 4);
   EXPECT_DOUBLE_EQ(p.TotalVentasCredito, 500 + 250.25 - 120);
-  EXPECT_DOUBLE_EQ(p.VentasTotales, 600 + 10 + 300 + 40 - 50);
+  EXPECT_DOUBLE_EQ(p.VentasTotales, 600 + 175 + 300 + 40 - 50);
   EXPECT_DOUBLE_EQ(p.TotalCambio, 50);
 }
 
