@@ -405,6 +405,17 @@ Juicio JuzgarPiezasDelRegistro(const Relectura& r) {
     solo.Leidas->removeIf([&](const clPedidoReimpresion& l) {
       return l.Respuesta == 0 && l.Pedido.IdPedido > 0 && l.Pedido.IdPedido != r.IdPedidoWeb;
     });
+    // Answered where the back office keeps the sale, without that record:
+    // the link is not to this sale's (an id once taken on trust).
+    bool suyo = false;
+    for (const clPedidoReimpresion& l : *solo.Leidas) suyo |= l.Pedido.IdPedido == r.IdPedidoWeb;
+    if (!suyo && Respondida(*r.Leidas))
+      return Sin(
+          Veredicto::NoEsEstaVenta,
+          QStringLiteral("el back office no tiene el id %1 con la serie %2 y el folio %3 de esta venta")
+              .arg(r.IdPedidoWeb)
+              .arg(r.Serie.trimmed())
+              .arg(r.Folio));
   }
   return Juzgar(solo);
 }

@@ -2907,6 +2907,67 @@ int VentaListadaSinId(TiendaEnvio& t, bool indistinta) {
   return id;
 }
 
+// A store where an earlier version took a manager's "Llegó" on trust: the
+// sale A121, its header applied under 5001 and its answer lost, is linked to
+// an id that is not its record (another sale's, or one no sale holds). The
+// run reads that record before anything of the sale goes, sends nothing
+// into it, and lists the sale; either answer ends the listing for good: the
+// link is dropped, the header goes again after its wait, is answered a
+// duplicate of 5001 and read back, and the sale goes whole into its own
+// record, once.
+TEST(EnvioVentas, ASaleLinkedOnTrustToAnotherRecordIsListedOnceAndEitherAnswerEndsIt) {
+  const struct {
+    const char* caso;
+    int id;
+    bool llego;
+  } casos[] = {
+      {"another sale's id, no llegó", 4411, false},
+      {"an id no sale holds, no llegó", 987654, false},
+      {"an id no sale holds, llegó", 987654, true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    const int id = VentaListadaSinId(t, false);
+    const int idWeb = t.backoffice.VentasRecibidas().value(0).IdPedido;
+    ASSERT_TRUE(ResolverEncabezadoEnDuda(t.conexion, id, true, caso.id));
+    t.backoffice.Limpiar();
+
+    const QString nombre =
+        QStringLiteral(
+            "venta ORD-121 (el back office no tiene el id %1 con la serie A y el folio 121 de esta "
+            "venta)")
+            .arg(caso.id);
+    for (int corrida = 0; corrida < 2; ++corrida) {
+      SCOPED_TRACE(corrida);
+      EXPECT_EQ(t.Correr(kPendientes).PorConfirmar, QStringList{nombre});
+      NadaMasQueLeer(t);
+      t.backoffice.Limpiar();
+    }
+    const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].Descripcion, nombre);
+    ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], caso.llego, 0, QStringLiteral("gerente")));
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+    PasaLaEspera(t);
+    for (int corrida = 0; corrida < 2; ++corrida) {
+      CorridaEnvio c(t);
+      EXPECT_EQ(sync::MensajeFinal(c.Ejecutar(), c.pasos), sync::kSincronizacionTerminada);
+    }
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    EXPECT_EQ(t.Valor(QStringLiteral("SELECT IDPedido FROM IdsPedidos WHERE ID = %1").arg(id)),
+              QString::number(idWeb));
+    const auto recibidas = t.backoffice.VentasRecibidas();
+    ASSERT_EQ(recibidas.size(), 1);
+    EXPECT_EQ(recibidas[0].lineas.size(), 2);
+    EXPECT_EQ(recibidas[0].pagos.size(), 2);
+    for (const QString& d : t.backoffice.Duplicados())
+      EXPECT_EQ(d, QStringLiteral("AgregarPedidoIntegrado2: serie A folio 121 caja 1"));
+    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+  }
+}
+
 // A manager's "Llegó" links a sale only to the record that is that sale.
 // On either listing, another back-office sale's id (A101), an id no sale
 // holds, the id of another sale of this terminal, another sale's record
