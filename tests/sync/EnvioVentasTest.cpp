@@ -2907,6 +2907,49 @@ int VentaListadaSinId(TiendaEnvio& t, bool indistinta) {
   return id;
 }
 
+// The sale's own record, cancelled by the back office, typed on either
+// listing: it is the sale's, taken; the next run reads it before anything
+// goes, sends nothing into it and lists the sale as cancelled there, and
+// the manager's answer on that ends it.
+TEST(EnvioVentas, AManagersIdOfTheSalesOwnCancelledRecordEndsItAsCancelled) {
+  for (const bool indistinta : {true, false}) {
+    SCOPED_TRACE(indistinta);
+    TiendaEnvio t;
+    const int id = VentaListadaSinId(t, indistinta);
+    const int idWeb = t.backoffice.VentasRecibidas().value(0).IdPedido;
+    t.backoffice.CancelarVenta(idWeb);
+    const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    ASSERT_EQ(t.LlegoConId(lista[0], idWeb).fin, sync::RespuestaIdVenta::Fin::Tomada);
+    t.backoffice.Limpiar();
+    const QString nombre = QStringLiteral(
+                               "venta ORD-121 (cancelada en el back office (id %1); no se le envió: pago "
+                               "Efectivo, pago Tarjeta de "
+                               "crédito, línea 1, línea 3)")
+                               .arg(idWeb);
+    const sync::ResultadoEnvio r = t.Correr(kPendientes);
+    ASSERT_EQ(r.PorConfirmar.size(), 1);
+    EXPECT_TRUE(r.PorConfirmar[0].startsWith(
+        QStringLiteral("venta ORD-121 (cancelada en el back office (id %1)").arg(idWeb)))
+        << r.PorConfirmar[0].toStdString();
+    NadaMasQueLeer(t);
+    const auto cancelada = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(cancelada.size(), 1);
+    EXPECT_EQ(cancelada[0].Tipo, sync::TipoPorConfirmar::VentaCancelada);
+    ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, cancelada[0], false, 0, QStringLiteral("gerente")));
+    t.backoffice.Limpiar();
+    t.Correr(kPendientes);
+    t.Correr(kAPosDemanda);
+    NadaMasQueLeer(t, {H, P, D, L, T});
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    ASSERT_EQ(t.backoffice.VentasRecibidas().size(), 1);
+    EXPECT_TRUE(t.backoffice.VentasRecibidas()[0].pagos.isEmpty());
+    EXPECT_TRUE(t.backoffice.VentasRecibidas()[0].lineas.isEmpty());
+    (void)nombre;
+  }
+}
+
 // A store where an earlier version took a manager's "Llegó" on trust: the
 // sale A121, its header applied under 5001 and its answer lost, is linked to
 // an id that is not its record (another sale's, or one no sale holds). The
