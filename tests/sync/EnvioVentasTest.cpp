@@ -2922,11 +2922,6 @@ TEST(EnvioVentas, AManagersIdOfTheSalesOwnCancelledRecordEndsItAsCancelled) {
     ASSERT_EQ(lista.size(), 1);
     ASSERT_EQ(t.LlegoConId(lista[0], idWeb).fin, sync::RespuestaIdVenta::Fin::Tomada);
     t.backoffice.Limpiar();
-    const QString nombre = QStringLiteral(
-                               "venta ORD-121 (cancelada en el back office (id %1); no se le envió: pago "
-                               "Efectivo, pago Tarjeta de "
-                               "crédito, línea 1, línea 3)")
-                               .arg(idWeb);
     const sync::ResultadoEnvio r = t.Correr(kPendientes);
     ASSERT_EQ(r.PorConfirmar.size(), 1);
     EXPECT_TRUE(r.PorConfirmar[0].startsWith(
@@ -2946,7 +2941,6 @@ TEST(EnvioVentas, AManagersIdOfTheSalesOwnCancelledRecordEndsItAsCancelled) {
     ASSERT_EQ(t.backoffice.VentasRecibidas().size(), 1);
     EXPECT_TRUE(t.backoffice.VentasRecibidas()[0].pagos.isEmpty());
     EXPECT_TRUE(t.backoffice.VentasRecibidas()[0].lineas.isEmpty());
-    (void)nombre;
   }
 }
 
