@@ -702,6 +702,31 @@ bool ResolverEncabezadoEnDuda(bd::Conexion& conexion, int idPedido, bool llego, 
   return EscribirEstado(conexion, e, d);
 }
 
+bool SoltarEnlaceSinPiezas(bd::Conexion& conexion, int idPedido, const QDateTime& ahora) {
+  const EstadoEnvioVenta e = LeerEstadoEnvio(conexion, idPedido);
+  if (e.IdPedido == 0 || e.Cancelada || e.IdPedidoWeb <= 0 || e.Etapa != kVentaPorConfirmar ||
+      !e.PagosEnDuda.isEmpty() || !e.LineasEnDuda.isEmpty() || e.Posteo == kPosteoEnCurso)
+    return false;
+  bd::Sentencia enviada = conexion.Preparar(
+      "SELECT 1 FROM idsMovtosVentas m JOIN IdsPedidos p ON p.NumeroOrden = m.NumeroOrdenPedido WHERE p.ID = "
+      ":PID AND m.Referencia = :PPago COLLATE NOCASE AND COALESCE(m.EnviadoWeb, 0) <> 0 UNION ALL SELECT 1 "
+      "FROM IdsPedidosDetalle WHERE IDPEd = :PID AND COALESCE(EnviadoWeb, 0) <> 0");
+  enviada.Enlazar("PID", idPedido).Enlazar("PPago", QStringLiteral("PAGO"));
+  if (enviada.Siguiente()) return false;
+  bd::Sentencia venta = conexion.Preparar(
+      "UPDATE IdsPedidos SET IDPedido = NULL, Enviado = 0, FechaHoraEnvioWeb = NULL, EstadoPosteo = 0, "
+      "EnvioEnCurso = :PEnDuda, RespuestaPerdidaDesde = :PDesde, LecturasFallidas = 0, MotivoPorConfirmar = "
+      "NULL, Pendiente = :PPendiente WHERE ID = :PID AND EnvioEnCurso = :PPorConfirmar AND IDPedido = :PWeb");
+  venta.Enlazar("PEnDuda", int(kVentaEnDuda))
+      .Enlazar("PDesde", TextoMomento(ahora))
+      .Enlazar("PPendiente", QStringLiteral("1"))
+      .Enlazar("PID", idPedido)
+      .Enlazar("PPorConfirmar", int(kVentaPorConfirmar))
+      .Enlazar("PWeb", e.IdPedidoWeb)
+      .Ejecutar();
+  return conexion.FilasAfectadas() > 0;
+}
+
 bool AnotarCancelada(bd::Conexion& conexion, int idPedido) {
   bd::Sentencia venta = conexion.Preparar(
       "UPDATE IdsPedidos SET EnvioEnCurso = :PAnotada, Pendiente = :PPendiente WHERE ID = :PID AND "

@@ -413,6 +413,13 @@ bool ResolverEscriturasEnDuda(bd::Conexion& conexion, int idPedido, const QList<
 // not (its doubt cleared, to go again). Either way the sale waits to send
 // the rest. False when the header is no longer listed so.
 bool ResolverEncabezadoEnDuda(bd::Conexion& conexion, int idPedido, bool llego, int idPedidoWeb);
+// A manager's answer on a linked sale listed for its record (not this
+// sale's, or not where the back office keeps it) with none of its payments
+// or lines sent from here nor in doubt: the link is dropped and the header
+// is in doubt from `ahora`, so the sale is judged again from its own marks
+// (its resend answered a duplicate is read back). False, with nothing
+// changed, when the sale is not so.
+bool SoltarEnlaceSinPiezas(bd::Conexion& conexion, int idPedido, const QDateTime& ahora);
 // A manager was told of a listed cancelled sale: nothing of it goes, and
 // it is not asked again. False when it is no longer listed.
 bool AnotarCancelada(bd::Conexion& conexion, int idPedido);

@@ -9,6 +9,7 @@
 #include "core/store/BaseDatos.h"
 #include "payment/EstadoEnvioVenta.h"
 #include "payment/LNPedidos.h"
+#include "sync/EnvioVentas.h"
 #include "sync/RelecturaVenta.h"
 
 namespace zarvo::sync {
@@ -32,12 +33,15 @@ struct Lectura {
   QString fallo;
 };
 
-Lectura Leer(const ParametrosDescarga& parametros, const TPedido& venta, int id) {
+Lectura Leer(bd::Conexion& conexion, const ParametrosDescarga& parametros, const TPedido& venta, int id) {
   Lectura l;
-  l.senas.Serie = venta.Serie;
-  l.senas.Folio = venta.Folio.trimmed().toInt();
-  l.senas.IdCaja = venta.IdCaja;
-  l.senas.Termino = venta.FechaTermino;
+  Relectura senas;
+  senas.Serie = venta.Serie;
+  senas.Folio = venta.Folio.trimmed().toInt();
+  senas.IdCaja = venta.IdCaja;
+  senas.Termino = venta.FechaTermino;
+  // Its pieces, none sent from here: a record holding them is judged by them.
+  l.senas = ConPiezasNuncaEnviadas(conexion, venta, senas, id);
   const backoffice::wsComercialSoap comercial =
       backoffice::GetwsComercialSoap(parametros.urlServiciosWeb, parametros.transporte);
   try {
@@ -92,7 +96,7 @@ RespuestaIdVenta LlegoConIdVenta(bd::Conexion& conexion, const ParametrosDescarg
   if (const QString ajeno = IdBackofficeAjeno(conexion, pieza, idBackoffice); !ajeno.isEmpty())
     return {RespuestaIdVenta::Fin::Rechazada, ajeno};
   const TPedido venta = LeerPedidoParaEnvio(conexion, pieza.Id);
-  const Lectura lectura = Leer(parametros, venta, idBackoffice);
+  const Lectura lectura = Leer(conexion, parametros, venta, idBackoffice);
   const JuicioId juicio = JuzgarIdTecleado(lectura.senas, idBackoffice, lectura.delPeriodo);
   const auto anotar = [&](const QString& como) {
     EscribirLogOperaciones(QStringLiteral("El gerente %1 indicó que llegó al back office: %2, id %3; %4")

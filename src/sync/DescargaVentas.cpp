@@ -182,15 +182,17 @@ class Escritor {
         lineaPorIdWeb_(
             c.conexion.Preparar("SELECT ID FROM IdsPedidosDetalle WHERE IDPEdidoDetalle = :PIdWeb")),
         // One local line not yet linked per line of the back office, so that
-        // two equal lines of a sale keep two ids.
+        // two equal lines of a sale keep two ids; a line sold without a
+        // discount stores none, which the back office writes as zero.
         enlaceLinea_(c.conexion.Preparar(
             "UPDATE IdsPedidosDetalle SET IDPEdidoDetalle = :PIdWeb, FechaHoraEnvioWeb = :PFecha, EnviadoWeb "
             "= 1 "
             "WHERE ID = (SELECT ID FROM IdsPedidosDetalle WHERE IDPEd = :PIDPEd AND IFNULL(IDPEdidoDetalle, "
             "0) = 0 "
             "AND IDPRoducto = :PIdProducto AND Cantidad = :PCantidad AND PrecioUnitario = :PPrecio AND "
-            "SubTotal = :PSubTotal AND Total = :PTotal AND ImporteDescuento = :PDescuento AND "
-            "PorcDescuento = :PPorcentaje AND IFNULL(ObservacionesDetalle, '') = :PObservaciones AND "
+            "SubTotal = :PSubTotal AND Total = :PTotal AND IFNULL(ImporteDescuento, 0) = :PDescuento AND "
+            "IFNULL(PorcDescuento, 0) = :PPorcentaje AND IFNULL(ObservacionesDetalle, '') = :PObservaciones "
+            "AND "
             "IFNULL(IdPaquete, 0) = :PIdPaquete ORDER BY ID LIMIT 1)")),
         ventas_(MapaVentas().Insercion(c.conexion)),
         lineas_(MapaLineas(opciones.formatoNumero).Insercion(c.conexion)) {}

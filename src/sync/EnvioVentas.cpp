@@ -225,6 +225,26 @@ QList<Pago> LeerPagos(bd::Conexion& conexion, const QString& numeroOrden) {
   return pagos;
 }
 
+}  // namespace
+
+Relectura ConPiezasNuncaEnviadas(bd::Conexion& conexion, const TPedido& venta, const Relectura& leida,
+                                 int idPedidoWeb) {
+  Relectura r = leida;
+  r.IdPedidoWeb = idPedidoWeb;
+  r.UnoAUno = true;
+  r.Lineas = LeerDetallesPedido(conexion, venta.IdPedido);
+  for (const TPedidoDetalle& l : r.Lineas)
+    if (!l.Baja && !l.EnviadoWeb && l.IdDetallePedido <= 0) r.LineasEnCurso.insert(l.IdDetalleLocal);
+  for (const Pago& p : LeerPagos(conexion, venta.NumeroOrden))
+    r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, !p.Enviado});
+  // Nothing of this sale but its header was sent before: an absence is
+  // the back office's word.
+  r.EsperaPasada = true;
+  return r;
+}
+
+namespace {
+
 // The form of payment's id by its name over all registers; 0 when none.
 int IdFormaPago(bd::Conexion& conexion, const QString& tipoPago) {
   bd::Sentencia s = conexion.Preparar(
@@ -780,9 +800,8 @@ class EnvioVenta {
           assert(!estado_.EncabezadoEnDuda());
           conciliar = false;
           NombrarDiferencia(j.Diferencia);
-          PosteoDeOtraCopia(j.Piezas, r.IdPedidoWeb);
           // Listed or cancelled there: its pending mark is as the read left it.
-          if (!Aplicar(j.Piezas, r)) return Hecho(Resultado::Cancelada);
+          if (!PiezasDelRegistro(j.Piezas, r)) return Hecho(Resultado::Cancelada);
         } catch (const std::exception&) {
           // The link stands only with what the read found there: a store
           // failure before those marks drops it too, and the header is read
@@ -821,17 +840,7 @@ class EnvioVenta {
   // marked sent here (a store restored from a copy, say): what the record
   // shows of them is settled, the rest goes.
   Relectura ConPiezas(const Relectura& leida, int id) {
-    Relectura r = leida;
-    r.IdPedidoWeb = id;
-    r.UnoAUno = true;
-    r.Lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
-    for (const TPedidoDetalle& l : r.Lineas)
-      if (!l.Baja && !l.EnviadoWeb && l.IdDetallePedido <= 0) r.LineasEnCurso.insert(l.IdDetalleLocal);
-    for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
-      r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, !p.Enviado});
-    // Nothing of this sale but its header was sent before: an absence is
-    // the back office's word.
-    r.EsperaPasada = true;
+    Relectura r = ConPiezasNuncaEnviadas(c_.conexion, v_, leida, id);
     r.Ahora = c_.ahora();
     return r;
   }
@@ -905,20 +914,70 @@ class EnvioVenta {
   // nothing either way: the sale goes on as it would without it (a back
   // office without the read must not hold every such sale for good). False
   // when nothing more goes.
+  //
+  // One linked by a road that did not fill its record from here (a
+  // duplicate's or a refused resend's read, the sales download by its
+  // marks, a manager's checked id) has sent none of its pieces from here:
+  // another copy of this store may have. Its read is judged by the pieces
+  // (PiezasDelRegistro), and without a read nothing more of it goes.
   bool EstadoLeido() {
     if (estadoConocido_) return true;
     Confirmar();
+    const bool ajeno = NadaEnviadoDeAqui();
     Relectura r = Senas();
     r.IdPedidoWeb = estado_.IdPedidoWeb;
-    r.Lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
-    for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
-      r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, false});
+    if (!ajeno) {
+      r.Lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
+      for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
+        r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, false});
+    }
     r.Leidas = LeerDelBackoffice(r.Folio, false);
     r.Ahora = c_.ahora();
     if (lecturaPerdida_) return false;  // the back office is out of reach: the run stops
+    if (ajeno) {
+      r.Importe = Cargo(c_.conexion, v_, p_.cargoPorOrden).first;
+      const Relectura completa = ConPiezas(r, estado_.IdPedidoWeb);
+      const Juicio j = JuzgarPiezasDelRegistro(completa);
+      if (j.veredicto == Veredicto::SinLectura || j.veredicto == Veredicto::SinLecturaRepetida)
+        return PiezasSinLectura(j.Motivo);
+      estadoConocido_ = true;
+      NombrarDiferencia(j.Diferencia);
+      return PiezasDelRegistro(j, completa);
+    }
     estadoConocido_ = true;
     if (Juzgar(r).veredicto != Veredicto::Cancelada) return true;
     CanceladaPorBackoffice();
+    return false;
+  }
+
+  // No payment of the sale went from here, nor is one or a line in doubt.
+  bool NadaEnviadoDeAqui() {
+    if (!estado_.PagosEnDuda.isEmpty() || !estado_.LineasEnDuda.isEmpty()) return false;
+    for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
+      if (p.Enviado) return false;
+    return true;
+  }
+
+  // What a linked record holds of the pieces never sent from here is marked
+  // gone, not sent again, and a posting that record may hold already goes
+  // to a manager. False when nothing more of the sale goes.
+  bool PiezasDelRegistro(const Juicio& j, const Relectura& r) {
+    if (j.veredicto != Veredicto::NoEsEstaVenta && j.veredicto != Veredicto::Cancelada)
+      PosteoDeOtraCopia(j, r.IdPedidoWeb);
+    return Aplicar(j, r);
+  }
+
+  // The read of a linked record's pieces could not be made: nothing more of
+  // the sale goes, and it waits as it was for the next run's read.
+  bool PiezasSinLectura(const QString& motivo) {
+    EscribirLogExcepciones(
+        QStringLiteral("No se pudo leer del back office lo que ya tiene la venta con Folio = \"%1\" (id %2): "
+                       "%3; no se envía nada más de ella hasta leerlo")
+            .arg(v_.NumeroOrden)
+            .arg(estado_.IdPedidoWeb)
+            .arg(motivo.isEmpty() ? QStringLiteral("el back office no responde la consulta") : motivo));
+    SinEnviar(r_, QStringLiteral("venta %1").arg(v_.NumeroOrden));
+    Pendiente();
     return false;
   }
 
@@ -1050,9 +1109,8 @@ class EnvioVenta {
       case Veredicto::Encontrada:
         if (!Enlazar(j.IdPedidoWeb))
           return Hecho(Resultado::Almacen, QStringLiteral("no se pudo marcar la venta como enviada"));
-        NombrarDiferencia(j.Diferencia);
+        // Read by its pieces before anything more goes (EstadoLeido).
         conciliar = true;
-        estadoConocido_ = true;
         return Hecho(Resultado::Aplicada, {}, j.IdPedidoWeb, t.siguienteVa);
       default:
         DejarEnDuda();

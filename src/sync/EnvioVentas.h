@@ -12,7 +12,9 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/records/EPedido.h"
 #include "sync/ContextoDescarga.h"
+#include "sync/RelecturaVenta.h"
 
 namespace zarvo::bd {
 class Conexion;
@@ -95,6 +97,12 @@ struct ContextoEnvio {
   // The wall clock (UTC) the stored moments are written and read with.
   std::function<QDateTime()> ahora = [] { return QDateTime::currentDateTimeUtc(); };
 };
+
+// `leida` with the sale's payments and lines as pieces none of which went
+// from here (a record this store did not fill itself, linked under
+// `idPedidoWeb`): what that record holds of them is judged one to one.
+Relectura ConPiezasNuncaEnviadas(bd::Conexion& conexion, const TPedido& venta, const Relectura& leida,
+                                 int idPedidoWeb);
 
 // Why the sales paid with a form of payment the catalogue lacks wait.
 QString MensajeFormaPagoFaltante(const QString& forma);

@@ -544,6 +544,12 @@ bool ResolverVenta(bd::Conexion& conexion, const TPorConfirmar& p, bool llego) {
     if (!filas.Pagos.contains(id)) return false;
   for (const int id : p.LineasEnCurso)
     if (!filas.Lineas.contains(id)) return false;
+  // Listed for its record, with nothing of it sent from here: whatever the
+  // answer, the sale is judged again from its own header, or the listing
+  // would come back every run.
+  if (p.PagosEnCurso.isEmpty() && p.LineasEnCurso.isEmpty() &&
+      SoltarEnlaceSinPiezas(conexion, p.Id, QDateTime::currentDateTimeUtc()))
+    return true;
   return ResolverEscriturasEnDuda(conexion, p.Id, p.PagosEnCurso, p.LineasEnCurso, llego);
 }
 

@@ -397,6 +397,29 @@ JuicioDuplicado JuzgarDuplicado(const Relectura& r) {
   return j;
 }
 
+Juicio JuzgarPiezasDelRegistro(const Relectura& r) {
+  Relectura solo = r;
+  if (solo.Leidas) {
+    // Another record under its series and folio is the link's concern,
+    // judged when it was made, not its pieces'.
+    solo.Leidas->removeIf([&](const clPedidoReimpresion& l) {
+      return l.Respuesta == 0 && l.Pedido.IdPedido > 0 && l.Pedido.IdPedido != r.IdPedidoWeb;
+    });
+    // Answered where the back office keeps the sale, without that record:
+    // the link is not to this sale's (an id once taken on trust).
+    bool suyo = false;
+    for (const clPedidoReimpresion& l : *solo.Leidas) suyo |= l.Pedido.IdPedido == r.IdPedidoWeb;
+    if (!suyo && Respondida(*r.Leidas))
+      return Sin(
+          Veredicto::NoEsEstaVenta,
+          QStringLiteral("el back office no tiene el id %1 con la serie %2 y el folio %3 de esta venta")
+              .arg(r.IdPedidoWeb)
+              .arg(r.Serie.trimmed())
+              .arg(r.Folio));
+  }
+  return Juzgar(solo);
+}
+
 std::optional<int> RegistroIncierto(const Relectura& r) {
   if (!r.Leidas || !Respondida(*r.Leidas)) return std::nullopt;
   std::optional<int> id;
@@ -436,10 +459,23 @@ JuicioId JuzgarIdTecleado(const Relectura& r, int id,
       return DeOtra(QStringLiteral("El id %1 es de %2 en el back office: su momento no es el de esta.")
                         .arg(id)
                         .arg(VentaDelRegistro(leida->Pedido, r)));
-    // Nothing but its header went from here while it waited.
-    if (!leida->lstDetalles.isEmpty() || Centavos(leida->Pedido.ImportePagado) != 0)
-      return DeOtra(QStringLiteral("El id %1 ya tiene en el back office líneas o pagos que esta terminal no "
-                                   "le envió: no se puede tomar como esta venta.")
+    // Nothing but its header went from here while it waited: what else the
+    // record holds (another copy of this store sent it) must be this sale's
+    // pieces one to one, its status aside.
+    if (leida->lstDetalles.isEmpty() && Centavos(leida->Pedido.ImportePagado) == 0)
+      return {DuenoId::EstaVenta, {}};
+    Relectura piezas = r;
+    piezas.IdPedidoWeb = id;
+    piezas.UnoAUno = true;
+    piezas.EsperaPasada = true;
+    for (clPedidoReimpresion& l : *piezas.Leidas)
+      if (l.Pedido.IdPedido == id) l.Pedido.IdEstatusPedido = 0;
+    const Juicio j = JuzgarPiezasDelRegistro(piezas);
+    if (j.veredicto == Veredicto::SinLectura || j.veredicto == Veredicto::SinLecturaRepetida)
+      return {DuenoId::SinLectura, j.Motivo.isEmpty() ? kNoResponde : j.Motivo};
+    if (j.veredicto == Veredicto::NoEsEstaVenta)
+      return DeOtra(QStringLiteral("El id %1 tiene en el back office líneas o pagos que no son los de esta "
+                                   "venta: no se puede tomar como esta venta.")
                         .arg(id));
     return {DuenoId::EstaVenta, {}};
   }

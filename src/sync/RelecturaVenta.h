@@ -180,6 +180,12 @@ struct JuicioDuplicado {
 // that id tells nothing.
 JuicioDuplicado JuzgarDuplicado(const Relectura& r);
 
+// A sale linked to a record it did not fill from here (`r.IdPedidoWeb`,
+// its pieces as ConPiezasNuncaEnviadas gives them): what that record holds
+// of them, one to one. Other records under its series and folio are left
+// out: the link was judged when it was made.
+Juicio JuzgarPiezasDelRegistro(const Relectura& r);
+
 // A header in doubt read back after a refused resend: the id of the record
 // the back office keeps where it keeps this sale whose moment cannot tell
 // (no record there carries this sale's own); none otherwise. Such a record
@@ -191,8 +197,9 @@ std::optional<int> RegistroIncierto(const Relectura& r);
 // tells from it).
 enum class DuenoId {
   // The record where the back office keeps this sale (its series, folio and
-  // register), its moment not another, holding nothing this terminal did
-  // not send it: the manager's word settles what the moment cannot.
+  // register), its moment not another, holding nothing but this sale's own
+  // pieces (`r.Lineas`, `r.Pagos`, none sent from here): the manager's word
+  // settles what the moment cannot.
   EstaVenta,
   // Another sale's, or one that is not this sale's: the motive says which.
   OtraVenta,

@@ -2693,6 +2693,121 @@ TEST(EnvioVentas, AStoreCopiedBeforeItsSaleWentSendsThatSaleAgainAndItIsLinkedOn
   }
 }
 
+// A store copied before its sale went, the first store sending it whole
+// with its posting, and the copy's header answer lost: whatever road links
+// the copy's sale to that record (its resend answered a duplicate, its
+// resend refused and the sale read back, the sales download by its marks, a
+// manager's checked id), the record is read before anything more of the
+// sale goes. Its lines and payments there are marked gone, not sent again,
+// and its posting goes to a manager, "Llegó" ending it. A read that cannot
+// be made at that point sends nothing and names the sale; the next run
+// ends it the same way.
+TEST(EnvioVentas, ACopiedStoresSaleLinkedByAnyRoadSendsNothingItsRecordHolds) {
+  enum class Camino { Duplicada, ReenvioRechazado, Descarga, Gerente };
+  const struct {
+    const char* caso;
+    Camino camino;
+    bool lecturaFalla;  // the first read after the link cannot be made
+  } casos[] = {
+      {"its resend answered a duplicate", Camino::Duplicada, false},
+      {"its resend refused, then read back", Camino::ReenvioRechazado, false},
+      {"the sales download by its marks", Camino::Descarga, false},
+      {"the sales download, then a read that fails", Camino::Descarga, true},
+      {"a manager's id", Camino::Gerente, false},
+      {"a manager's id, then a read that fails", Camino::Gerente, true},
+  };
+  const QString posteo = QStringLiteral("posteo contable de la venta ORD-121");
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    t.conexion.Ejecutar("UPDATE idsInformacionVendedor SET IdEmpresa = 1");
+    t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("1"));
+    const int id = t.ventas.Guardar(VentaFixture(QStringLiteral("121")));
+    ASSERT_TRUE(t.GuardarCopia(QStringLiteral("copia.s3db")));
+    t.Correr(kGenerada, id);
+    UnaVezEntera(t);
+    ASSERT_EQ(t.backoffice.VentasRecibidas()[0].enviosContabilidad, 1);
+    const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
+
+    ASSERT_TRUE(t.RestaurarCopia(QStringLiteral("copia.s3db")));
+    t.backoffice.Limpiar();
+    t.backoffice.Programar(H, Modo(Guion::Modo::PierdeRespuesta, 1));
+    t.Correr(kAPosDemanda);
+    ASSERT_EQ(t.Valor(QStringLiteral("SELECT COALESCE(IDPedido, 0) FROM IdsPedidos WHERE ID = %1").arg(id)),
+              QStringLiteral("0"));
+    t.backoffice.Limpiar();
+    switch (caso.camino) {
+      case Camino::Duplicada:
+        PasaLaEspera(t);
+        break;
+      case Camino::ReenvioRechazado:
+        PasaLaEspera(t);
+        t.backoffice.Programar(H, Rechazo());
+        break;
+      case Camino::Descarga: {
+        CorridaEnvio descarga(t);
+        ASSERT_TRUE(descarga.pasos.Pasos(false)[2].Ejecutar());
+        ASSERT_EQ(
+            t.Valor(QStringLiteral("SELECT COALESCE(IDPedido, 0) FROM IdsPedidos WHERE ID = %1").arg(id)),
+            QString::number(idWeb));
+        break;
+      }
+      case Camino::Gerente: {
+        for (int corrida = 0; corrida < 3; ++corrida) {
+          PasaLaEspera(t);
+          t.backoffice.Limpiar();
+          t.backoffice.Programar(R, ErrorDeLectura());
+          t.Correr(kPendientes);
+        }
+        t.backoffice.Limpiar();
+        const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+        ASSERT_EQ(lista.size(), 1);
+        const sync::RespuestaIdVenta r = t.LlegoConId(lista[0], idWeb);
+        ASSERT_EQ(r.fin, sync::RespuestaIdVenta::Fin::Tomada) << r.Mensaje.toStdString();
+        break;
+      }
+    }
+    if (caso.lecturaFalla) {
+      t.backoffice.Programar(R, ErrorDeLectura());
+      const sync::ResultadoEnvio r = t.Correr(kPendientes);
+      EXPECT_EQ(r.SinEnviar, QStringList{QStringLiteral("venta ORD-121")});
+      EXPECT_TRUE(t.LogExcepciones().contains(
+          QStringLiteral("No se pudo leer del back office lo que ya tiene la venta con Folio = \"ORD-121\" "
+                         "(id %1)")
+              .arg(idWeb)));
+      NadaMasQueLeer(t);
+      EXPECT_TRUE(VentaEsperaEnvio(t.conexion, id));
+      t.backoffice.Limpiar();
+    }
+    for (int corrida = 0; corrida < 2; ++corrida) {
+      SCOPED_TRACE(corrida);
+      sync::ResultadoEnvio r = t.Correr(kPendientes);
+      r.Sumar(t.Correr(kAPosDemanda));
+      EXPECT_EQ(r.PorConfirmar, QStringList{posteo});
+      // The discount goes on every pass while the sale is unfinished.
+      NadaMasQueLeer(t, {P, L, T});
+      t.backoffice.Limpiar();
+    }
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].Tipo, sync::TipoPorConfirmar::Posteo);
+    ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 0, QStringLiteral("ana")));
+    t.Correr(kPendientes);
+    t.Correr(kAPosDemanda);
+    NadaMasQueLeer(t, {P, L, T});
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+    const auto recibidas = t.backoffice.VentasRecibidas();
+    ASSERT_EQ(recibidas.size(), 1);
+    EXPECT_EQ(recibidas[0].lineas.size(), 2);
+    EXPECT_EQ(recibidas[0].pagos.size(), 2);
+    EXPECT_EQ(recibidas[0].enviosContabilidad, 1);
+    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+    for (const QString& d : t.backoffice.Duplicados())
+      EXPECT_EQ(d, QStringLiteral("AgregarPedidoIntegrado2: serie A folio 121 caja 1"));
+  }
+}
+
 // The same copied store against a back office that keeps the moment
 // rounded or not at all: its pieces could as well be a restored store's
 // other sale of the same goods, so nothing is linked or sent into that
@@ -2790,6 +2905,104 @@ int VentaListadaSinId(TiendaEnvio& t, bool indistinta) {
   }
   t.backoffice.Limpiar();
   return id;
+}
+
+// The sale's own record, cancelled by the back office, typed on either
+// listing: it is the sale's, taken; the next run reads it before anything
+// goes, sends nothing into it and lists the sale as cancelled there, and
+// the manager's answer on that ends it.
+TEST(EnvioVentas, AManagersIdOfTheSalesOwnCancelledRecordEndsItAsCancelled) {
+  for (const bool indistinta : {true, false}) {
+    SCOPED_TRACE(indistinta);
+    TiendaEnvio t;
+    const int id = VentaListadaSinId(t, indistinta);
+    const int idWeb = t.backoffice.VentasRecibidas().value(0).IdPedido;
+    t.backoffice.CancelarVenta(idWeb);
+    const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    ASSERT_EQ(t.LlegoConId(lista[0], idWeb).fin, sync::RespuestaIdVenta::Fin::Tomada);
+    t.backoffice.Limpiar();
+    const sync::ResultadoEnvio r = t.Correr(kPendientes);
+    ASSERT_EQ(r.PorConfirmar.size(), 1);
+    EXPECT_TRUE(r.PorConfirmar[0].startsWith(
+        QStringLiteral("venta ORD-121 (cancelada en el back office (id %1)").arg(idWeb)))
+        << r.PorConfirmar[0].toStdString();
+    NadaMasQueLeer(t);
+    const auto cancelada = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(cancelada.size(), 1);
+    EXPECT_EQ(cancelada[0].Tipo, sync::TipoPorConfirmar::VentaCancelada);
+    ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, cancelada[0], false, 0, QStringLiteral("gerente")));
+    t.backoffice.Limpiar();
+    t.Correr(kPendientes);
+    t.Correr(kAPosDemanda);
+    NadaMasQueLeer(t, {H, P, D, L, T});
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    ASSERT_EQ(t.backoffice.VentasRecibidas().size(), 1);
+    EXPECT_TRUE(t.backoffice.VentasRecibidas()[0].pagos.isEmpty());
+    EXPECT_TRUE(t.backoffice.VentasRecibidas()[0].lineas.isEmpty());
+  }
+}
+
+// A store where an earlier version took a manager's "Llegó" on trust: the
+// sale A121, its header applied under 5001 and its answer lost, is linked to
+// an id that is not its record (another sale's, or one no sale holds). The
+// run reads that record before anything of the sale goes, sends nothing
+// into it, and lists the sale; either answer ends the listing for good: the
+// link is dropped, the header goes again after its wait, is answered a
+// duplicate of 5001 and read back, and the sale goes whole into its own
+// record, once.
+TEST(EnvioVentas, ASaleLinkedOnTrustToAnotherRecordIsListedOnceAndEitherAnswerEndsIt) {
+  const struct {
+    const char* caso;
+    int id;
+    bool llego;
+  } casos[] = {
+      {"another sale's id, no llegó", 4411, false},
+      {"an id no sale holds, no llegó", 987654, false},
+      {"an id no sale holds, llegó", 987654, true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    const int id = VentaListadaSinId(t, false);
+    const int idWeb = t.backoffice.VentasRecibidas().value(0).IdPedido;
+    ASSERT_TRUE(ResolverEncabezadoEnDuda(t.conexion, id, true, caso.id));
+    t.backoffice.Limpiar();
+
+    const QString nombre =
+        QStringLiteral(
+            "venta ORD-121 (el back office no tiene el id %1 con la serie A y el folio 121 de esta "
+            "venta)")
+            .arg(caso.id);
+    for (int corrida = 0; corrida < 2; ++corrida) {
+      SCOPED_TRACE(corrida);
+      EXPECT_EQ(t.Correr(kPendientes).PorConfirmar, QStringList{nombre});
+      NadaMasQueLeer(t);
+      t.backoffice.Limpiar();
+    }
+    const auto lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].Descripcion, nombre);
+    ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], caso.llego, 0, QStringLiteral("gerente")));
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+    PasaLaEspera(t);
+    for (int corrida = 0; corrida < 2; ++corrida) {
+      CorridaEnvio c(t);
+      EXPECT_EQ(sync::MensajeFinal(c.Ejecutar(), c.pasos), sync::kSincronizacionTerminada);
+    }
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    EXPECT_EQ(t.Valor(QStringLiteral("SELECT IDPedido FROM IdsPedidos WHERE ID = %1").arg(id)),
+              QString::number(idWeb));
+    const auto recibidas = t.backoffice.VentasRecibidas();
+    ASSERT_EQ(recibidas.size(), 1);
+    EXPECT_EQ(recibidas[0].lineas.size(), 2);
+    EXPECT_EQ(recibidas[0].pagos.size(), 2);
+    for (const QString& d : t.backoffice.Duplicados())
+      EXPECT_EQ(d, QStringLiteral("AgregarPedidoIntegrado2: serie A folio 121 caja 1"));
+    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+  }
 }
 
 // A manager's "Llegó" links a sale only to the record that is that sale.

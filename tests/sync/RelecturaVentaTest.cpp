@@ -582,7 +582,7 @@ namespace {
 
 // The id a manager typed for a sale listed without one is taken only where
 // the back office keeps that sale: its series, folio and register, a moment
-// that does not truly differ, nothing in it this terminal did not send. Any
+// that does not truly differ, nothing in it but its own pieces. Any
 // other record is named; an id no answered sale holds is said to be none; a
 // read that cannot be made tells nothing.
 TEST(RelecturaVenta, ATypedIdIsTheSaleOnlyWhereItsRecordCanBeIt) {
@@ -611,6 +611,11 @@ TEST(RelecturaVenta, ATypedIdIsTheSaleOnlyWhereItsRecordCanBeIt) {
   const auto conPago = [&](int id) {
     clPedidoReimpresion l = vacio(id);
     l.Pedido.ImportePagado = Decimal::DesdeDouble(0.01);
+    return l;
+  };
+  const auto ajena = [&](int id) {
+    clPedidoReimpresion l = vacio(id);
+    l.lstDetalles = {LineaWeb(902, 999, 1)};
     return l;
   };
   backoffice::clPedidoComercial a101;
@@ -655,12 +660,32 @@ TEST(RelecturaVenta, ATypedIdIsTheSaleOnlyWhereItsRecordCanBeIt) {
        QStringLiteral("El id 500 es de otra venta A7 en el back office: su momento no es el de esta.")},
       {"another register's", QList{Estado(0), vacio(500, 2)}, 500, ninguno, DuenoId::OtraVenta,
        QStringLiteral("El id 500 es de otra venta A7, de la caja 2, en el back office.")},
-      {"a line it never sent", QList{Estado(0), Registro(0, false, 500)}, 500, ninguno, DuenoId::OtraVenta,
-       QStringLiteral("El id 500 ya tiene en el back office líneas o pagos que esta terminal no le envió: no "
-                      "se puede tomar como esta venta.")},
-      {"a cent paid it never sent", QList{Estado(0), conPago(500)}, 500, ninguno, DuenoId::OtraVenta,
-       QStringLiteral("El id 500 ya tiene en el back office líneas o pagos que esta terminal no le envió: no "
-                      "se puede tomar como esta venta.")},
+      {"a line that is none of its own", QList{Estado(0), ajena(500)}, 500, ninguno, DuenoId::OtraVenta,
+       QStringLiteral("El id 500 tiene en el back office líneas o pagos que no son los de esta venta: no se "
+                      "puede tomar como esta venta.")},
+      {"a cent paid none of its payments adds up to", QList{Estado(0), conPago(500)}, 500, ninguno,
+       DuenoId::OtraVenta,
+       QStringLiteral("El id 500 tiene en el back office líneas o pagos que no son los de esta venta: no se "
+                      "puede tomar como esta venta.")},
+      // Another copy of this store sent them: its own record all the same.
+      {"its own lines and payments",
+       QList{Estado(0), Registro(150, true)},
+       500,
+       ninguno,
+       DuenoId::EstaVenta,
+       {}},
+      {"one of its lines and one payment",
+       QList{Estado(0), Registro(50, false)},
+       500,
+       ninguno,
+       DuenoId::EstaVenta,
+       {}},
+      {"its own pieces, cancelled there",
+       QList{Estado(0), Cancelado(Registro(150, true))},
+       500,
+       ninguno,
+       DuenoId::EstaVenta,
+       {}},
       {"another sale of its days", QList{Estado(0), vacio(500)}, 4001, periodo, DuenoId::OtraVenta,
        QStringLiteral("El id 4001 es de la venta A101 en el back office.")},
       {"no sale holds it", QList{Estado(0), vacio(500)}, 987654, periodo, DuenoId::SinVenta,
@@ -683,8 +708,13 @@ TEST(RelecturaVenta, ATypedIdIsTheSaleOnlyWhereItsRecordCanBeIt) {
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
+    // Its header alone went from here: none of its pieces.
     sync::Relectura r = Venta();
     r.IdPedidoWeb = 0;
+    r.Lineas[0].IdDetallePedido = 0;
+    r.Lineas[0].EnviadoWeb = false;
+    r.LineasEnCurso = {1, 2};
+    r.Pagos = {{10, 50, false, true}, {11, 100, false, true}};
     r.Leidas = caso.leidas;
     const sync::JuicioId j = sync::JuzgarIdTecleado(r, caso.id, caso.delPeriodo);
     EXPECT_EQ(j.veredicto, caso.veredicto);

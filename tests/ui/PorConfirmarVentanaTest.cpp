@@ -675,3 +675,52 @@ TEST_F(PorConfirmarVentana, ASaleCancelledAfterItsCutIsOnlyNotedAsReviewed) {
   EXPECT_TRUE(v.LogOperaciones().contains(QStringLiteral("El gerente Marta revisó la ") + cancelada));
   EXPECT_EQ(v.avisos->peticiones, QStringList());  // no id asked for
 }
+
+namespace {
+
+// A sale an earlier version linked on trust to an id that is not its record,
+// none of its writes sent, listed for that record: by keys, either answer
+// asks what it does and, confirmed, ends the listing; the sale drops the id
+// and waits with its header in doubt, to be judged again from it.
+TEST_F(PorConfirmarVentana, ASaleListedForARecordThatIsNotItsOwnEndsEitherWayByKeys) {
+  for (const Qt::Key respuesta : {Qt::Key_L, Qt::Key_N}) {
+    SCOPED_TRACE(respuesta == Qt::Key_L ? "Llegó" : "No llegó");
+    v.Bd().Ejecutar("DELETE FROM IdsPedidos WHERE ID = 9");
+    v.Bd().Ejecutar(
+        "INSERT INTO IdsPedidos (ID, NumeroOrden, Fecha, IdCaja, IdEstatus, Enviado, IDPedido, IdEmpresa, "
+        "EnvioEnCurso, Pendiente, MotivoPorConfirmar, Serie, FolioVenta, IdVendedor, FechaTermino) VALUES "
+        "(9, "
+        "'A-121', '2026-12-14 14:00:00', 1, '2', 1, 987654, 1, 2, '1', 'el back office no tiene el id 987654 "
+        "con la serie A y el folio 121 de esta venta', 'A', 121, 3, '14/12/2026 14:00:00')");
+    ASSERT_NO_FATAL_FAILURE(Abrir());
+    const QString venta = QStringLiteral(
+        "venta A-121 (el back office no tiene el id 987654 con la serie A y el folio 121 de esta venta)");
+    ASSERT_TRUE(Pendientes().contains(venta));
+    Grid()->setFocus();
+    while (Grid()->currentRow() != Pendientes().indexOf(venta)) Tecla(Qt::Key_Down);
+    v.avisos->preguntas.clear();
+    v.avisos->ResponderPregunta(false);  // not confirmed: nothing changes
+    Tecla(respuesta, Qt::AltModifier);
+    ASSERT_TRUE(Esperar([this] { return v.avisos->preguntas.size() == 1; }));
+    EXPECT_EQ(
+        v.avisos->preguntas[0],
+        QStringLiteral("¿%1 al back office %2? Deja de tomarse como de ese id: la siguiente "
+                       "sincronización envía de nuevo su encabezado y lee lo que el back office ya tiene "
+                       "de ella, que no se envía otra vez.")
+            .arg(respuesta == Qt::Key_L ? QStringLiteral("Llegó") : QStringLiteral("No llegó"), venta));
+    EXPECT_EQ(v.avisos->peticiones, QStringList());  // no id asked
+    EXPECT_TRUE(Pendientes().contains(venta));
+    v.avisos->ResponderPregunta(true);
+    Tecla(respuesta, Qt::AltModifier);
+    ASSERT_TRUE(Esperar([&] { return !Pendientes().contains(venta); }));
+    EXPECT_EQ(
+        Valor("SELECT COALESCE(IDPedido, 0) || '/' || Enviado || '/' || Pendiente || '/' || EnvioEnCurso "
+              "|| '/' || COALESCE(MotivoPorConfirmar, '') || '/' || (RespuestaPerdidaDesde IS NOT NULL) "
+              "FROM IdsPedidos WHERE ID = 9"),
+        QStringLiteral("0/0/1/1//1"));
+    Tecla(Qt::Key_Escape);
+    ASSERT_TRUE(Esperar([this] { return !v.Control("recFondoPorConfirmar")->isVisible(); }));
+  }
+}
+
+}  // namespace

@@ -205,6 +205,15 @@ bool PorConfirmarVentana::Confirmado(const sync::TPorConfirmar& pieza, bool lleg
             "otra venta; su corte de caja, su turno y sus retiros van al back office como se "
             "imprimieron.")
             .arg(pieza.Descripcion));
+  // Listed for its record with none of its writes in doubt: either answer
+  // drops that record's id, and the sale is judged again from its header.
+  if (pieza.Tipo == sync::TipoPorConfirmar::Venta && pieza.PagosEnCurso.isEmpty() &&
+      pieza.LineasEnCurso.isEmpty())
+    return avisos.PreguntarNoPorOmision(
+        QStringLiteral("¿%1 al back office %2? Deja de tomarse como de ese id: la siguiente "
+                       "sincronización envía de nuevo su encabezado y lee lo que el back office ya tiene de "
+                       "ella, que no se envía otra vez.")
+            .arg(llego ? QStringLiteral("Llegó") : QStringLiteral("No llegó"), pieza.Descripcion));
   const bool devuelta = sync::Devuelta(pieza);
   if (llego && devuelta) {
     const QString otraVez = sync::PreguntaIdRechazado(pieza.Nombre, pieza.IdBackoffice, id);
