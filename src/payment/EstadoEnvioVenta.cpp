@@ -656,6 +656,21 @@ bool Listada(bd::Conexion& conexion, int idPedido) {
 }
 }  // namespace
 
+namespace {
+enum class MarcaPieza { EnCurso, Enviada };
+// Whether a payment or line of the sale carries the mark: in doubt, or sent.
+bool AlgunaPieza(bd::Conexion& conexion, int idPedido, MarcaPieza marca) {
+  const QByteArray columna = marca == MarcaPieza::EnCurso ? "EnvioEnCurso" : "EnviadoWeb";
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT 1 FROM idsMovtosVentas m JOIN IdsPedidos p ON p.NumeroOrden = m.NumeroOrdenPedido WHERE p.ID = "
+      ":PID AND m.Referencia = :PPago COLLATE NOCASE AND COALESCE(m." +
+      columna + ", 0) <> 0 UNION ALL SELECT 1 FROM IdsPedidosDetalle WHERE IDPEd = :PID AND COALESCE(" +
+      columna + ", 0) <> 0");
+  s.Enlazar("PID", idPedido).Enlazar("PPago", QStringLiteral("PAGO"));
+  return s.Siguiente();
+}
+}  // namespace
+
 bool ResolverEscriturasEnDuda(bd::Conexion& conexion, int idPedido, const QList<int>& pagos,
                               const QList<int>& lineas, bool llego) {
   if (!Listada(conexion, idPedido)) return false;
@@ -671,12 +686,7 @@ bool ResolverEscriturasEnDuda(bd::Conexion& conexion, int idPedido, const QList<
         "WHERE ID = :PID AND COALESCE(EnvioEnCurso, 0) <> 0");
     linea.Enlazar("PLlego", llego ? 1 : 0).Enlazar("PID", id).Ejecutar();
   }
-  bd::Sentencia quedan = conexion.Preparar(
-      "SELECT 1 FROM idsMovtosVentas m JOIN IdsPedidos p ON p.NumeroOrden = m.NumeroOrdenPedido WHERE p.ID = "
-      ":PID AND m.Referencia = :PPago COLLATE NOCASE AND COALESCE(m.EnvioEnCurso, 0) <> 0 UNION ALL SELECT 1 "
-      "FROM IdsPedidosDetalle WHERE IDPEd = :PID AND COALESCE(EnvioEnCurso, 0) <> 0");
-  quedan.Enlazar("PID", idPedido).Enlazar("PPago", QStringLiteral("PAGO"));
-  if (quedan.Siguiente()) return true;
+  if (AlgunaPieza(conexion, idPedido, MarcaPieza::EnCurso)) return true;
   bd::Sentencia venta = conexion.Preparar(
       "UPDATE IdsPedidos SET EnvioEnCurso = 0, RespuestaPerdidaDesde = NULL, LecturasFallidas = 0, "
       "MotivoPorConfirmar = NULL, Pendiente = :PPendiente WHERE ID = :PID AND EnvioEnCurso = :PPorConfirmar");
@@ -707,12 +717,7 @@ bool SoltarEnlaceSinPiezas(bd::Conexion& conexion, int idPedido, const QDateTime
   if (e.IdPedido == 0 || e.Cancelada || e.IdPedidoWeb <= 0 || e.Etapa != kVentaPorConfirmar ||
       !e.PagosEnDuda.isEmpty() || !e.LineasEnDuda.isEmpty() || e.Posteo == kPosteoEnCurso)
     return false;
-  bd::Sentencia enviada = conexion.Preparar(
-      "SELECT 1 FROM idsMovtosVentas m JOIN IdsPedidos p ON p.NumeroOrden = m.NumeroOrdenPedido WHERE p.ID = "
-      ":PID AND m.Referencia = :PPago COLLATE NOCASE AND COALESCE(m.EnviadoWeb, 0) <> 0 UNION ALL SELECT 1 "
-      "FROM IdsPedidosDetalle WHERE IDPEd = :PID AND COALESCE(EnviadoWeb, 0) <> 0");
-  enviada.Enlazar("PID", idPedido).Enlazar("PPago", QStringLiteral("PAGO"));
-  if (enviada.Siguiente()) return false;
+  if (AlgunaPieza(conexion, idPedido, MarcaPieza::Enviada)) return false;
   bd::Sentencia venta = conexion.Preparar(
       "UPDATE IdsPedidos SET IDPedido = NULL, Enviado = 0, FechaHoraEnvioWeb = NULL, EstadoPosteo = 0, "
       "EnvioEnCurso = :PEnDuda, RespuestaPerdidaDesde = :PDesde, LecturasFallidas = 0, MotivoPorConfirmar = "
