@@ -1,6 +1,5 @@
 #include "register/EfectivoCaja.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/Logs.h"
@@ -37,63 +36,28 @@ double LeerLimite(bd::Conexion& conexion, int idEmpresa) {
 
 double EfectivoVentas(bd::Conexion& conexion, int idEmpresa, int idCaja, int idAlmacen, const QDate& hoy) {
   // Today's uncut sales, paid, owing or cancelled: their cash counts as the
-  // next cut would count it, foreign cash at the rate it was received at.
-  struct Venta {
-    double ImportePagado = 0, ImporteTotal = 0;
-    bool HayPagado = false, HayTotal = false;
-  };
+  // next cut would count it, in base currency whatever the sale's own, a
+  // cancel's hand-back of what an earlier cut counted coming off.
   auto s = conexion.Preparar(
-      "SELECT ID, IdEstatus, ImportePagado, ImporteTotal FROM IdsPedidos WHERE date(Fecha) = date(:PHoy) AND "
-      "IdAlmacen = :PIdAlmacen AND IdCaja = :PIdCaja AND CorteCajaRealizado = 0 AND IdEstatus IN (1, 2, 3) "
-      "ORDER BY ID");
+      "SELECT ID, IdEstatus FROM IdsPedidos WHERE date(Fecha) = date(:PHoy) AND IdAlmacen = :PIdAlmacen AND "
+      "IdCaja = :PIdCaja AND CorteCajaRealizado = 0 AND IdEstatus IN (1, 2, 3) ORDER BY ID");
   s.Enlazar("PHoy", hoy.toString(QStringLiteral("yyyy-MM-dd")))
       .Enlazar("PIdAlmacen", idAlmacen)
       .Enlazar("PIdCaja", idCaja);
   QList<VentaCorte> ventas;
-  QHash<int, Venta> importes;
   while (s.Siguiente()) {
     VentaCorte v;
     v.Id = s.Entero("ID");
     v.IdEstatus = s.Entero("IdEstatus");
     ventas.append(v);
-    importes.insert(v.Id, {s.Real("ImportePagado"), s.Real("ImporteTotal"), !s.EsNulo("ImportePagado"),
-                           !s.EsNulo("ImporteTotal")});
   }
   if (ventas.isEmpty()) return 0;
   const FormatosCorte formatos(CargarFormatoDecimales(conexion, idEmpresa));
   LlenarVentasCorte(conexion, ventas);
   const VentasCorteLeidas leidas = LeerVentasCorte(conexion);
   double total = 0;
-  for (const VentaCorte& v : ventas) {
-    double saldo = 0, cambio = 0;
-    bool conEfectivo = false;
-    for (const PagoContado& p : PagosContados(formatos, leidas, {v}, 0)) {
-      if (p.Movimiento->TipoPago != kTipoPagoEfectivo) continue;
-      // What a cancel handed back of the cash an earlier cut counted.
-      if (p.Signo < 0) {
-        total += p.Neto();
-        continue;
-      }
-      conEfectivo = true;
-      saldo += p.Movimiento->Importe * p.Movimiento->Tipo;
-      cambio += p.Movimiento->Cambio;
-    }
-    if (!conEfectivo) continue;
-    const Venta& venta = importes[v.Id];
-    double recibido = 0;
-    if (saldo != 0)
-      recibido = saldo;
-    else if (venta.HayPagado && venta.ImportePagado > 0)
-      recibido = venta.ImportePagado;
-    double cambioVenta = 0;
-    if (cambio != 0)
-      cambioVenta = cambio;
-    else if (venta.HayTotal && venta.ImporteTotal > 0)
-      // Without recorded change the cash beyond the charge is the change; a
-      // sale paid partly by card leaves none.
-      cambioVenta = std::max(0.0, recibido - venta.ImporteTotal);
-    total += recibido - cambioVenta;
-  }
+  for (const PagoContado& p : PagosContados(formatos, leidas, ventas, 0))
+    if (p.Movimiento->TipoPago == kTipoPagoEfectivo) total += p.Neto();
   return total;
 }
 

@@ -2,10 +2,14 @@
 
 #include <optional>
 
+#include "core/modules/LNUtilerias.h"
 #include "register/AlmacenRegistro.h"
 #include "register/EfectivoCaja.h"
 #include "register/LNSkims.h"
 #include "register/MovimientoEfectivo.h"
+#include "register/corte/CifrasCorte.h"
+#include "register/corte/LecturasCorte.h"
+#include "support/VentasGuardadas.h"
 
 namespace zarvo {
 namespace {
@@ -69,8 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         CasoLimite{"OneCentMore", k1000, kManana, 1000.01, {Efectivo(1000.01)}, 7, 0, 1000.01, true},
         CasoLimite{"ChangeIsTakenOut", k1000, kManana, 950, {Efectivo(1100, 150)}, 7, 0, 950, false},
+        // No payment panel stores this; the drawer reads it as the cut does.
         CasoLimite{
-            "ChangeWithoutRecordIsCashBeyondCharge", k1000, kManana, 950, {Efectivo(1100)}, 7, 0, 950, false},
+            "ChangeNotRecordedReadsAsTheCutReadsIt", k1000, kManana, 950, {Efectivo(1100)}, 7, 0, 1100, true},
         CasoLimite{"MixedSaleAddsOnlyItsCash",
                    k1000,
                    kManana,
@@ -132,6 +137,90 @@ TEST(LimiteCajaVentaAdeudada, HoldsWhatWasPaidOnItSinceTheLastCut) {
         ValidarImporteMaximoEnCaja(almacen.conexion, AlmacenRegistro::kEmpresa, AlmacenRegistro::kCaja,
                                    AlmacenRegistro::kAlmacen, 0, kHoy);
     EXPECT_NEAR(estado.EfectivoEnCaja, c.efectivo, 1e-9);
+  }
+}
+
+// A sale priced in dollars (11.60 USD at 17.25, 200.10 pesos) counts in the
+// drawer in pesos, as the next cut counts it: the limit's cash is that cut's
+// "Total a Entregar" (its sales' cash plus the opening float of 500).
+TEST(LimiteCajaVentaEnDolares, CountsInPesosAsTheNextCutDoes) {
+  struct Pago {
+    const char* moneda;
+    double importe, cambio;
+  };
+  struct Venta {
+    double dolares;
+    QList<Pago> pagos;
+  };
+  const struct {
+    const char* nombre;
+    QList<Venta> ventas;
+    double efectivo;  // the sales' cash in pesos
+  } casos[] = {
+      {"exactly in pesos", {{11.60, {{"MXN", 200.10, 0}}}}, 200.10},
+      {"exactly in dollars", {{11.60, {{"USD", 11.60, 0}}}}, 200.10},
+      {"in dollars and pesos", {{11.60, {{"USD", 5, 0}, {"MXN", 113.85, 0}}}}, 200.10},
+      {"in pesos with change", {{11.60, {{"MXN", 250, 49.90}}}}, 200.10},
+      {"in dollars with change in pesos", {{11.60, {{"USD", 12, 6.90}}}}, 200.10},
+      {"two sales of 6.85 paid 118.16 each",
+       {{6.85, {{"MXN", 118.16, 0}}}, {6.85, {{"MXN", 118.16, 0}}}},
+       236.32},
+      {"card and dollars", {{11.60, {{"Tarjeta", 113.85, 0}, {"USD", 5, 0}}}}, 86.25},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    AlmacenRegistro almacen;
+    almacen.Configuracion(QStringLiteral("ImporteMaximoATenerEnCaja"), QStringLiteral("600"));
+    almacen.conexion.Ejecutar(
+        "INSERT INTO IdsSkims (IdTurno, IdTipoSkim, IdCaja, Fecha, Importe, ValorTipoCambio, ClaveMoneda) "
+        "VALUES (3, 2, 7, '10/03/2026 08:00:00', 500, 1, 'MXN')");
+    pruebas::VentasGuardadas guardadas(almacen.conexion);
+    int orden = 0;
+    for (const Venta& v : c.ventas) {
+      pruebas::VentaGuardada venta;
+      venta.NumeroOrden = QStringLiteral("D%1").arg(++orden);
+      venta.FechaTermino = kManana;
+      venta.IdCaja = AlmacenRegistro::kCaja;
+      venta.IdAlmacen = AlmacenRegistro::kAlmacen;
+      venta.ClaveMoneda = QStringLiteral("USD");
+      venta.ValorTipoCambio = 17.25;
+      pruebas::LineaGuardada linea;
+      linea.IdProducto = 1;
+      linea.PrecioUnitario = linea.SubTotal = linea.Total = v.dolares;
+      venta.Lineas = {linea};
+      for (const Pago& p : v.pagos) {
+        pruebas::PagoGuardado pago;
+        const QString moneda = QString::fromLatin1(p.moneda);
+        if (moneda == QLatin1String("Tarjeta")) {
+          pago.TipoPago = QStringLiteral("Tarjeta de crédito");
+        } else if (moneda == QLatin1String("USD")) {
+          pago.ClaveMoneda = moneda;
+          pago.ValorTipoCambio = 17.25;
+          pago.MonedaExtranjera = QStringLiteral("Dolar");
+        }
+        pago.Importe = p.importe;
+        pago.Cambio = p.cambio;
+        pago.IdAlmacen = AlmacenRegistro::kAlmacen;
+        venta.Pagos.append(pago);
+      }
+      guardadas.Guardar(venta);
+    }
+    const auto estado =
+        ValidarImporteMaximoEnCaja(almacen.conexion, AlmacenRegistro::kEmpresa, AlmacenRegistro::kCaja,
+                                   AlmacenRegistro::kAlmacen, 3, kHoy);
+    EXPECT_NEAR(estado.EfectivoEnCaja, 500 + c.efectivo, 1e-6);
+    EXPECT_EQ(estado.ExcedeImporteMaximoEnCaja, 500 + c.efectivo > 600);
+
+    CajaCorte caja;
+    caja.IdCaja = AlmacenRegistro::kCaja;
+    caja.IdAlmacen = AlmacenRegistro::kAlmacen;
+    caja.IdEmpresa = AlmacenRegistro::kEmpresa;
+    caja.ClaveMonedaBase = QStringLiteral("MXN");
+    caja.Formatos = CargarFormatoDecimales(almacen.conexion, AlmacenRegistro::kEmpresa);
+    const VentanaCorte ventana = TomarVentanaCorte(almacen.conexion, caja, kManana.addSecs(3600));
+    const CifrasCorte cifras = CalcularCifras(caja, ventana.Ventas, LeerVentasCorte(almacen.conexion),
+                                              LeerSkimsTurno(almacen.conexion, 3), 0);
+    EXPECT_NEAR(estado.EfectivoEnCaja, cifras.EfectivoFinal, 1e-6);
   }
 }
 

@@ -408,8 +408,10 @@ TEST(ValoracionDevolucion, ADollarSaleReturnedWholeCreditsWhatWasPaidNoMore) {
   const struct {
     const char* caso;
     QList<Parte> partes;
+    double borrada = 0;  // dollars of a concha line deleted from the sale before it was paid
   } casos[] = {
       {"each line at once", {{cola, 3}, {jabon, 2}, {concha, 1}}},
+      {"each line at once, a line of 0.05 deleted", {{cola, 3}, {jabon, 2}, {concha, 1}}, 0.05},
       {"1 + 1 + 1 and 1 + 1", {{cola, 1}, {jabon, 1}, {cola, 1}, {concha, 1}, {jabon, 1}, {cola, 1}}},
       {"1 + 2 and 2, the concha first", {{concha, 1}, {cola, 1}, {jabon, 2}, {cola, 2}}},
       {"over three returns",
@@ -423,6 +425,7 @@ TEST(ValoracionDevolucion, ADollarSaleReturnedWholeCreditsWhatWasPaidNoMore) {
     SCOPED_TRACE(c.caso);
     TiendaDevolucion t;
     const int venta = t.VentaEnDolares(1, "F1", 91);
+    if (c.borrada > 0) t.Cobrada(t.Linea(venta, 104, 1, c.borrada, 94, 0, 1), c.borrada, c.borrada);
     const auto r = [&t](double x) { return RedondearConMascara(x, t.contexto.FormatoNumero); };
     QList<RenglonDevolucion> renglones;
     struct Acreditado {

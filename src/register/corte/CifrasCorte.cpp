@@ -9,7 +9,9 @@ double ImporteLineas(const FormatosCorte& f, const VentasCorteLeidas& datos, con
   double suma = 0;
   const double tipo = f.Redondear(venta.ValorTipoCambio);
   for (double total : datos.Totales(venta.Id)) suma += f.Redondear(total) * tipo;
-  return suma;
+  // What the sale took in base currency is its lines converted once and
+  // rounded: its listed figure, and what the cut's totals add up.
+  return f.Redondear(suma);
 }
 
 namespace {

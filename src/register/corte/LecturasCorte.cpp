@@ -83,7 +83,7 @@ VentasCorteLeidas LeerVentasCorte(bd::Conexion& conexion) {
   VentasCorteLeidas d;
   bd::Sentencia l = conexion.Preparar(
       "SELECT d.IDPEd, d.Total FROM temp.VentasCorte v CROSS JOIN IdsPedidosDetalle d ON d.IDPEd = v.Id "
-      "ORDER BY v.Id, d.ID");
+      "WHERE COALESCE(d.Baja, 0) = 0 ORDER BY v.Id, d.ID");
   while (l.Siguiente()) d.AgregarLinea(int(l.Entero64En(0)), l.RealEn(1));
   bd::Sentencia m = conexion.Preparar(
       "SELECT m.IdVenta, CASE m.TipoMovimiento WHEN 'A' THEN 1 WHEN 'C' THEN 2 ELSE 0 END, "
@@ -235,7 +235,7 @@ void CompletarContenidoTicketCorte(bd::Conexion& conexion, const CajaCorte& caja
   bd::Sentencia lineas = conexion.Preparar(
       "SELECT d.IDPEd, a.Codigo, a.Descripcion, d.Cantidad, d.Total FROM temp.VentasCorte v "
       "CROSS JOIN IdsPedidosDetalle d ON d.IDPEd = v.Id JOIN IdsArticulos a ON a.CIDProducto = "
-      "d.IDPRoducto ORDER BY v.Id, d.ID");
+      "d.IDPRoducto WHERE COALESCE(d.Baja, 0) = 0 ORDER BY v.Id, d.ID");
   while (lineas.Siguiente())
     contenido.LineasVendidas[int(lineas.Entero64En(0))].append(
         {lineas.TextoEn(1), lineas.TextoEn(2), lineas.TextoEn(3), lineas.RealEn(4)});

@@ -254,6 +254,8 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
       double total = 0;
       for (const VentaCorte& v : datos.Ventas) {
         if (v.IdEstatus != estatus) continue;
+        // Each sale's lines add up to its rounded figure, as the sales list says.
+        double venta = 0;
         for (const LineaVendidaCorte& l : contenido.LineasVendidas.value(v.Id)) {
           const double importe = f.Redondear(l.Total) * f.Redondear(v.ValorTipoCambio);
           AgregarLinea(t,
@@ -261,8 +263,9 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
                            QLatin1Char(' ') + RellenaCadena(f.MonedaCompacta(importe), 12, 3),
                        40, 1);
           AgregarLinea(t, l.Descripcion, 40, 1);
-          total += importe;
+          venta += importe;
         }
+        total += f.Redondear(venta);
       }
       return total;
     };

@@ -1,6 +1,7 @@
 #include "sale/agil/PagoVentaAgil.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
@@ -214,7 +215,17 @@ TRespuesta PagarVentaAgil(bd::Conexion& conexion, TPedido& pedido, const Captura
   const ValidacionPago validacion = ValidaPagoPedido(cobro, capturado, caja);
   if (!validacion.Aceptado) return Rechazo(validacion.Mensaje);
   const double efectivo = capturado.EfectivoMonedaBase;
-  const double cambio = validacion.Cambio();
+  double cambio = validacion.Cambio();
+  // Foreign cash of exactly what is left in its currency settles the balance
+  // to the cent; what it brought over that at its rate is change all the
+  // same, kept whole so that the payment less its change is the balance.
+  if (efectivo > 0) {
+    const TDatosMonedaVenta& moneda = captura.Monedas[captura.MonedaSeleccionada];
+    if (moneda.Moneda.Clave != pedido.ClaveMonedaBase && r(*capturado.Efectivo) == r(moneda.ImporteAPagar)) {
+      const double sobra = r(*capturado.Efectivo) * r(moneda.ValorTipoCambio) - efectivo;
+      if (sobra > 0) cambio = std::round((cambio + sobra) * 1e6) / 1e6;
+    }
+  }
   const double restaBase = std::max(validacion.SaldoPorPagar, 0.0);
 
   TPedido despues = pedido;

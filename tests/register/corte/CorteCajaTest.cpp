@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <iterator>
 
+#include "core/formats/Textos.h"
 #include "register/corte/LNCortesCaja.h"
 #include "register/corte/TiendaCorte.h"
 
@@ -574,6 +575,69 @@ TEST(TicketCorte, ElDetalleDeVentasListaLasLineasVendidasYCanceladas) {
   };
   EXPECT_EQ(detalle.join(QLatin1Char('|')).toStdString(), esperado.join(QLatin1Char('|')).toStdString());
   EXPECT_EQ(r.Ticket[inicio - 1], QString(40, QLatin1Char('-')));
+}
+
+// "Total Ventas" (printed, stored and sent) is the sum of the sales' figures
+// in pesos as "== VENTAS ==" lists them: each sale's lines not deleted,
+// converted once and rounded. Added to the day's 1,065.00.
+TEST(TicketCorte, TotalVentasSumaLasVentasComoLasLista) {
+  struct Dolares {
+    double total;
+    bool baja = false;
+  };
+  const struct {
+    const char* nombre;
+    QList<QList<Dolares>> ventas;  // dollar sales at 17.25, each paid in pesos
+    const char* totalVentas;
+    QStringList listadas;
+  } casos[] = {
+      {"dos ventas de 6.85 dolares", {{{6.85}}, {{6.85}}}, "$ 1,301.32", {"$118.16", "$118.16"}},
+      {"una linea borrada de una venta en dolares no cuenta",
+       {{{6.85}, {1.15, true}}},
+       "$ 1,183.16",
+       {"$118.16"}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TiendaCorte t;
+    VentasGuardadas guardadas(t.conexion);
+    guardadas.Producto(1, QStringLiteral("AGUA-1"), QStringLiteral("Agua natural 1 l"));
+    int n = 0;
+    for (const QList<Dolares>& lineas : c.ventas) {
+      const QByteArray orden = "H" + QByteArray::number(++n);
+      VentaGuardada v = TiendaCorte::Venta(orden.constData(), 11, 0, {}, 4);
+      v.ClaveMoneda = QStringLiteral("USD");
+      v.ValorTipoCambio = 17.25;
+      v.Lineas.clear();
+      for (const Dolares& d : lineas) {
+        LineaGuardada l;
+        l.IdProducto = 1;
+        l.PrecioUnitario = l.SubTotal = l.Total = d.total;
+        l.Baja = d.baja;
+        v.Lineas.append(l);
+      }
+      v.Pagos = {TiendaCorte::Efectivo(118.16)};
+      guardadas.Guardar(v);
+    }
+    CajaCorte caja = TiendaCorte::Caja();
+    caja.IncluirDetalleVentas = true;
+    const ResultadoCorte r = AceptarCorte(t.conexion, caja, QString(), TiendaCorte::Hora(12));
+    ASSERT_EQ(r.Resultado, ResultadoCorte::Estado::Realizado);
+    const QString total = QString::fromLatin1(c.totalVentas);
+    EXPECT_TRUE(r.Ticket.contains(QStringLiteral("Total Ventas: ") + RellenaCadena(total, 26, 1)))
+        << r.Ticket.join(u'\n').toStdString();
+    EXPECT_TRUE(r.Ticket.contains(QStringLiteral("Total Ventas: ") + RellenaCadena(total, 26, 3)));
+    for (int i = 0; i < c.listadas.size(); ++i) {
+      const QString orden = QStringLiteral("H%1").arg(i + 1);
+      EXPECT_TRUE(r.Ticket.contains(RellenaCadena(
+          RellenaCadena(orden, 20, 1) + QLatin1Char(' ') + RellenaCadena(c.listadas[i], 18, 3), 40, 1)))
+          << orden.toStdString();
+    }
+    bd::Sentencia s = t.conexion.Preparar("SELECT PagosSinCancelar FROM IdsCortesEncabezado WHERE ID = :PId");
+    s.Enlazar("PId", r.IdCorte);
+    ASSERT_TRUE(s.Siguiente());
+    EXPECT_DOUBLE_EQ(s.RealEn(0), QString(total).remove(QLatin1String("$ ")).remove(u',').toDouble());
+  }
 }
 
 TEST(ConsultarCortesCaja, ListaLosCortesDeLaCajaEntreLasFechasIncluidas) {

@@ -50,6 +50,14 @@ struct Corte {
     m.Tipo = tipo;
     return m;
   }
+  // Cancelled sale FR2 alone in the cut, giving back one payment of 37.70
+  // that an earlier cut counted.
+  void Devuelto(const char* tipoPago, double importe) {
+    datos.Ventas = {{2, QStringLiteral("FR2"), 3, 4, 1}};
+    MovimientoCorte pago = Pago(2, tipoPago, importe, 0);
+    pago.IdCorteCaja = 1;
+    Venta(2, 37.70, {Cargo(2, 37.70), pago});
+  }
   // The sale's rows, added together as the reads add them.
   void Venta(int id, double linea, const QList<MovimientoCorte>& movimientos) {
     contenido.Ventas.AgregarLinea(id, linea);
@@ -170,13 +178,14 @@ TEST(ComponerTicketCorte, CadaCasoImprimeSuBloque) {
        {" == TOTAL A ENTREGAR == ", "", "Peso                          $95.00MXN ",
         "(Moneda Base)                           "},
        {"$100.00MXN"}},
+      {"lo devuelto al cancelar es efectivo que sale, no que entra",
+       [](Corte& c) { c.Devuelto("Efectivo", 5); },
+       {"     == TOTAL VENTAS EN EFECTIVO ==     ", "", "Peso                             -$5.00 ",
+        "(Moneda Base)                           ", "              (-$5.00MXN)              ",
+        "Valor Tipo de Cambio: 1                 "},
+       {}},
       {"la tarjeta devuelta al cancelar sale de su forma",
-       [](Corte& c) {
-         c.datos.Ventas = {{2, QStringLiteral("FR2"), 3, 4, 1}};
-         MovimientoCorte tarjeta = Corte::Pago(2, "Tarjeta de crédito", 10, 0);
-         tarjeta.IdCorteCaja = 1;
-         c.Venta(2, 37.70, {Corte::Cargo(2, 37.70), tarjeta});
-       },
+       [](Corte& c) { c.Devuelto("Tarjeta de crédito", 10); },
        {"Vendedor: Ana                           ", "Tarjeta de crédito              -$10.00 "},
        {}},
       {"una venta en dolares se lista en pesos",

@@ -9,6 +9,9 @@
 
 #include "TiendaAgil.h"
 #include "core/modules/LNControl.h"
+#include "register/EfectivoCaja.h"
+#include "register/corte/CifrasCorte.h"
+#include "register/corte/LecturasCorte.h"
 #include "sale/agil/PagoVentaAgil.h"
 
 using namespace zarvo;
@@ -394,8 +397,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAbonos{
             "TresConCambio", false, {{"1", "MXN"}, {"9", "MXN"}, {"100", "MXN"}}, {99, 90}, "10.00", 0},
         CasoAbonos{"ParcialYCorto", false, {{"30", "MXN"}, {"20", "MXN"}}, {70}, "0.00", 50},
-        // 50 pesos left are 2.86 dollars; paying them exactly settles the 50.
-        CasoAbonos{"PesosYDolaresExactos", false, {{"50", "MXN"}, {"2.86", "USD"}}, {50}, "0.00", 0},
+        // 50 pesos left are 2.86 dollars; paying them exactly settles the 50,
+        // and the 0.05 they bring over it at 17.50 is handed back.
+        CasoAbonos{"PesosYDolaresExactos", false, {{"50", "MXN"}, {"2.86", "USD"}}, {50}, "0.05", 0},
         CasoAbonos{"DolaresYPesos", false, {{"2", "USD"}, {"65", "MXN"}}, {65}, "0.00", 0},
         // The dollar customer's balance is asked for again to the cent.
         CasoAbonos{"ClienteDolaresDosParciales", true, {{"50", "MXN"}, {"49.93", "MXN"}}, {49.93}, "0.00", 0},
@@ -542,6 +546,75 @@ TEST_F(PagoAgil, APartPaidSaleTakenUpAfterThePriceChangedShowsWhatItWasSoldAt) {
   EXPECT_EQ(
       Texto("SELECT PrecioUnitarioOriginal || '|' || Total || '|' || PorcDescuento FROM IdsPedidosDetalle"),
       QStringLiteral("100.0|100.0|0.0"));
+}
+
+// A quick sale paid from the module counts in the drawer in pesos as the
+// next cut counts it, and each cash row's change is the one figure both the
+// cut's upload and the sale's send: the row less its change is what the sale
+// took. The peso sale is 37.70 (2.19 dollars at 17.25); the dollar
+// customer's 5.71 dollars (99.93 pesos at 17.50).
+TEST_F(PagoAgil, TheDrawerHoldsWhatTheCutCountsAndEachRowItsChange) {
+  const struct {
+    const char* nombre;
+    bool clienteDolares;
+    std::vector<Abono> abonos;
+    const char* cambio;  // shown after the last payment
+    double efectivo;     // the drawer's cash, pesos
+  } casos[] = {
+      {"peso sale paid exactly in dollars", false, {{"2.19", "USD"}}, "0.08", 37.70},
+      {"peso sale paid in dollars with change", false, {{"3", "USD"}}, "14.05", 37.70},
+      {"dollar sale paid exactly in pesos", true, {{"99.93", "MXN"}}, "0.00", 99.93},
+      {"dollar sale paid exactly in dollars", true, {{"5.71", "USD"}}, "0.00", 99.925},
+      {"dollar sale paid in pesos with change", true, {{"100", "MXN"}}, "0.07", 99.93},
+      {"dollar sale paid in dollars with change", true, {{"6", "USD"}}, "5.07", 99.93},
+      {"dollar sale paid in dollars, then pesos", true, {{"3", "USD"}, {"47.43", "MXN"}}, "0.00", 99.93},
+  };
+  catalogo.Agregar(9, QStringLiteral("P-009"), QStringLiteral("750900"), 37.70);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    conexion.Ejecutar("DELETE FROM idsMovtosVentas");
+    conexion.Ejecutar("DELETE FROM IdsPedidosDetalle");
+    conexion.Ejecutar("DELETE FROM IdsPedidos");
+    agil = std::make_unique<LNVentaAgil>(conexion, catalogo, tipos, caja);
+    agil->EstablecerReloj([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 15)); });
+    tipos.hoy.insert(QStringLiteral("USD"), c.clienteDolares ? 17.50 : 17.25);
+    if (c.clienteDolares)
+      agil->EstablecerCliente(ClienteDolares(), Dolar());
+    else
+      agil->EstablecerCliente(ClientePublico(), Peso());
+    ASSERT_TRUE(Escanear(QString::fromLatin1(c.clienteDolares ? "750100" : "750900")).Aceptado());
+    pedido = agil->Pedido();
+    TRespuesta r;
+    for (const Abono& a : c.abonos) {
+      captura.Monedas = ObtenerMonedasCobroPorIdEmpresa(conexion, 1);
+      ASSERT_FALSE(CalcularImportesMonedasVenta(pedido, captura.Monedas, tipos, caja.FormatoNumero));
+      Moneda(QString::fromUtf8(a.moneda));
+      captura.Efectivo = QString::fromUtf8(a.efectivo);
+      r = Pagar();
+      ASSERT_EQ(r.IdRespuesta, 0) << r.MensajeRespuesta.toStdString();
+    }
+    EXPECT_EQ(r.ValorRespuesta, QString::fromUtf8(c.cambio));
+    ASSERT_EQ(pedido.IdEstatus, 2);
+
+    const auto limite = ValidarImporteMaximoEnCaja(conexion, 1, 3, 9, 0, QDate(2026, 12, 14));
+    EXPECT_NEAR(limite.EfectivoEnCaja, c.efectivo, 1e-6);
+
+    CajaCorte cajaCorte;
+    cajaCorte.IdCaja = 3;
+    cajaCorte.IdAlmacen = 9;
+    cajaCorte.IdEmpresa = 1;
+    cajaCorte.ClaveMonedaBase = QStringLiteral("MXN");
+    cajaCorte.Formatos = MascarasPorDecimales(2);
+    const VentanaCorte ventana =
+        TomarVentanaCorte(conexion, cajaCorte, QDateTime(QDate(2026, 12, 14), QTime(18, 0)));
+    const VentasCorteLeidas leidas = LeerVentasCorte(conexion);
+    const CifrasCorte cifras = CalcularCifras(cajaCorte, ventana.Ventas, leidas, {}, 0);
+    EXPECT_NEAR(cifras.EfectivoFinal, c.efectivo, 1e-6);
+    for (const PagoContado& p : PagosContados(FormatosCorte(cajaCorte.Formatos), leidas, ventana.Ventas, 0)) {
+      SCOPED_TRACE(p.Movimiento->Importe);
+      EXPECT_NEAR(p.Sobrante(), p.Movimiento->Cambio, 1e-9);
+    }
+  }
 }
 
 TEST_F(PagoAgil, AfterPayingTheNextProductOpensTheNextFolio) {
