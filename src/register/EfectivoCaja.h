@@ -22,8 +22,9 @@ struct EstadoEfectivoCaja {
 // owing, that no cut has counted (each cash payment in base currency by the
 // cut's own rule, whatever currency the sale is priced in), less what a
 // cancel handed back of cash an earlier cut counted, plus the deposits less
-// the withdrawals of shift `idTurno`, each at its rate. A limit that is missing or does not read as a number
-// is no limit (the latter logged). A store failure reading the sales throws.
+// the withdrawals of shift `idTurno`, each at its rate. A limit that is
+// missing or does not read as a number is no limit (the latter logged). A
+// store failure reading the sales throws.
 EstadoEfectivoCaja ValidarImporteMaximoEnCaja(bd::Conexion& conexion, int idEmpresa, int idCaja,
                                               int idAlmacen, int idTurno, const QDate& hoy);
 
