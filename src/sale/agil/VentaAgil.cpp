@@ -23,6 +23,7 @@
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
 #include "payment/LNTiposCambio.h"
+#include "payment/ResumenPedido.h"
 #include "sale/Bascula.h"
 #include "sale/CatalogoVenta.h"
 #include "sale/ClientesVentaBD.h"
@@ -449,6 +450,8 @@ void LNVentaAgil::GuardarCambios(const DetalleAgil& antes, const DetalleAgil& de
   for (const LineaVenta* linea : otraTasa)
     ActualizarTipoCambioPrecioDetalle(conexion_, linea->IdDetalleLocal, linea->ValorTipoCambioPrecio);
   ActualizarDatosVentaActualAgil(conexion_, pedido);
+  // The tax totals the ticket and its reprints read follow the stored lines.
+  EscribirResumenPedido(conexion_, pedido.IdPedido);
 }
 
 void LNVentaAgil::MoverExistencia(const LineaVenta& linea, bool devolver) {
