@@ -26,7 +26,7 @@ class Medianoche : public pruebas::VentaPrueba {
     Escanear(kChicle);
     EXPECT_EQ(Filas(), 1) << Mensajes();
     QTest::keyClick(ventana.get(), Qt::Key_N, Qt::AltModifier);
-    EXPECT_EQ(Filas(), 0) << Mensajes();
+    EXPECT_TRUE(pruebas::Esperar([&] { return Filas() == 0; })) << Mensajes();
     bd::Sentencia s = Bd().Preparar("SELECT MAX(ID) FROM IdsPedidos");
     const int id = s.Siguiente() ? int(s.Entero64En(0)) : 0;
     Bd().Preparar("UPDATE IdsPedidos SET Fecha = :PFecha WHERE ID = :PId")
@@ -54,7 +54,7 @@ TEST_F(Medianoche, TheLookupOpensOnTheDayOfTheTicketHeldYesterdayAndTakesItUp) {
   ui::ConsultaVentasPantalla* c = Consulta();
   ASSERT_NE(c, nullptr);
   QTest::keyClick(ventana.get(), Qt::Key_V, Qt::AltModifier);
-  ASSERT_TRUE(c->isVisible()) << Mensajes();
+  ASSERT_TRUE(pruebas::Esperar([&] { return c->isVisible(); })) << Mensajes();
   EXPECT_EQ(Controles(c).edtFechaInicialHistorialVentaPantalla->date(), ayer);
   EXPECT_EQ(Controles(c).edtFechaFinalHistorialVentaPantalla->date(), hoy);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -75,7 +75,7 @@ TEST_F(Medianoche, AnEmptyListSaysNothingWasFound) {
   Bd().Preparar("UPDATE IdsPedidos SET IdEstatus = '2' WHERE ID = :PId").Enlazar("PId", id).Ejecutar();
   ui::ConsultaVentasPantalla* c = Consulta();
   QTest::keyClick(ventana.get(), Qt::Key_V, Qt::AltModifier);
-  ASSERT_TRUE(c->isVisible()) << Mensajes();
+  ASSERT_TRUE(pruebas::Esperar([&] { return c->isVisible(); })) << Mensajes();
   EXPECT_EQ(Controles(c).edtFechaInicialHistorialVentaPantalla->date(), hoy);
   EXPECT_FALSE(SinDatos()->isVisible());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
