@@ -890,10 +890,10 @@ TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
       venta.SoltarPreciosDeLista(lineasVenta, venta.TipoCambioVenta());
     for (int i = 0; i < cargado.size(); ++i) cargado[i].Linea = lineasVenta[i];
     detalle_ = cargado;
-    // The store keeps no tax breakdown: the lines are priced again, and a
-    // list's price that moved is stored with its header totals. A sale paid
-    // in part is shown as it was charged: nothing of today's catalogue (a
-    // price, a discount, a promotion) reaches its lines.
+    // The lines are priced again, and a list's price that moved is stored
+    // with its header and tax totals. A sale paid in part is shown as it was
+    // charged: nothing of today's catalogue (a price, a discount, a
+    // promotion) reaches its lines.
     DetalleAgil calculado = detalle_;
     if (!enParte && Calcular(calculado)) {
       TPedido conTotales = pedido;
