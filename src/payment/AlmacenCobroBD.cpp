@@ -9,6 +9,7 @@
 #include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
+#include "payment/ResumenPedido.h"
 #include "payment/ValidacionPago.h"
 
 namespace zarvo {
@@ -234,11 +235,13 @@ ResultadoGuardado AlmacenCobroBD::ActualizarVentaEnEspera(const VentaPorCobrar& 
   try {
     bd::Transaccion transaccion(conexion_);
     const int id = venta.IdVentaEnEspera;
-    // The order keeps the folio, lines and taxes it got when it was held.
+    // The order keeps the folio and lines it got when it was held; its tax
+    // totals are its lines' as they are now.
     // The remarks as the memo shows them now, as a new sale's are.
     ExigirPaso(PagarPedidoEnEspera(conexion_, id, venta.DescuentoTotal, venta.PorcDescuentoGlobal,
                                    venta.IdVendedor, venta.Observaciones),
                kPasoInsertarPedido);
+    EscribirResumenPedido(conexion_, id);
     const int idPago = GuardarEncabezadoMovimiento(conexion_, venta, id, NumeroOrdenPedido(conexion_, id));
     if (LlevaPago(venta)) GuardaDetallePagoCompras(conexion_, venta, validacion, id, idPago);
     transaccion.Confirmar();
@@ -321,6 +324,7 @@ TRespuesta ActualizarVentaEnEspera(bd::Conexion& conexion, int paso, int idVenta
                  kPasoInsertarPedido);
       ExigirPaso(ModificarPedidoDetalle(conexion, detalle, idVentaEnEspera), kPasoInsertarPedido);
     }
+    EscribirResumenPedido(conexion, idVentaEnEspera);
     APedidoDetalle guardadas = ObtenerDetallesPedidoVigentes(conexion, idVentaEnEspera);
     transaccion.Confirmar();
     detalle = std::move(guardadas);

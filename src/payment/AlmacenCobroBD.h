@@ -48,7 +48,8 @@ void GuardaDetallePagoCompras(bd::Conexion& conexion, const VentaPorCobrar& vent
 bool EsFormaPagoMoneda(bd::Conexion& conexion, int idEmpresa, const QString& formaPago);
 
 // A held sale while it is on screen: step 1 stores the lines not yet stored,
-// step 3 writes discounts, seller and the stored lines' changes; both then
+// step 3 writes discounts, seller and the stored lines' changes; both write
+// again what the order keeps beside its lines (EscribirResumenPedido) and
 // hand back the order's lines not removed, each with its local id. Paying it
 // (step 2) is AlmacenCobroBD::ActualizarVentaEnEspera. Any other step writes
 // nothing. Each step is one transaction.

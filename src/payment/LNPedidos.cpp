@@ -247,8 +247,8 @@ TRespuesta PagarPedidoEnEspera(bd::Conexion& conexion, int idPedido, double desc
     bd::Sentencia s = conexion.Preparar(
         "UPDATE IdsPedidos SET DescuentoTotal = :PDescuentoTotal, PorcDescuentoGlobal = "
         ":PPorcDescuentoGlobal, "
-        "IdEstatus = :PIdEstatus, IdVendedor = :PIdVendedor, ObservacionesPedido = :PObservaciones "
-        "WHERE ID = :PID");
+        "IdEstatus = :PIdEstatus, IdVendedor = :PIdVendedor, ObservacionesPedido = :PObservaciones, "
+        "Saldo = NULL WHERE ID = :PID");
     s.Enlazar("PDescuentoTotal", descuentoTotal)
         .Enlazar("PPorcDescuentoGlobal", porcDescuentoGlobal)
         .Enlazar("PIdEstatus", QString::number(IdEstatusPagado(conexion)))

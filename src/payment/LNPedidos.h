@@ -95,7 +95,9 @@ TRespuesta ActualizarPedidoEnEspera(bd::Conexion& conexion, int idPedido, double
                                     double porcDescuentoGlobal, int idVendedor, double valorTipoCambio = 0,
                                     const std::optional<QString>& observaciones = std::nullopt);
 // A held sale ("ABIERTO") is paid: discounts, seller, remarks and the paid
-// status. Refused when the order is not open any more.
+// status; what it still owes lives in its movements from now on, as for a
+// sale paid at once, so the balance it had while open goes. Refused when
+// the order is not open any more.
 TRespuesta PagarPedidoEnEspera(bd::Conexion& conexion, int idPedido, double descuentoTotal,
                                double porcDescuentoGlobal, int idVendedor, const QString& observaciones);
 // A sale cancelled from the history: the cancelled status and its time.

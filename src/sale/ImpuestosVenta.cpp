@@ -1,9 +1,9 @@
 #include "sale/ImpuestosVenta.h"
 
-#include <QHash>
 #include <cmath>
 
 #include "core/formats/Mascaras.h"
+#include "payment/ResumenPedido.h"
 
 namespace zarvo {
 namespace {
@@ -20,31 +20,14 @@ bool EsExento(const ImpuestoLinea& impuesto) {
   return impuesto.TipoFactor.compare(QLatin1String("Exento"), Qt::CaseInsensitive) == 0;
 }
 
-// The plain text of a rate; a ticket has few, and every line shows its own.
-QString TextoTasa(double tasa) {
-  thread_local QHash<double, QString> textos;
-  const auto it = textos.constFind(tasa);
-  if (it != textos.cend()) return *it;
-  if (textos.size() >= 64) textos.clear();
-  return *textos.insert(tasa, FormatearNumero(tasa, QString()));
-}
-
 }  // namespace
 
 QString ClaveImpuesto(const ImpuestoLinea& impuesto) {
-  const bool cuotaTrasladada =
-      impuesto.TipoFactor.compare(QLatin1String("Cuota"), Qt::CaseInsensitive) == 0 &&
-      impuesto.Tipo == kTrasladado;
-  if (cuotaTrasladada) return impuesto.Impuesto;
-  return impuesto.Tipo + impuesto.Impuesto + TextoTasa(impuesto.TasaOCuota);
+  return ClaveImpuestoVenta(impuesto.Tipo, impuesto.Impuesto, impuesto.TipoFactor, impuesto.TasaOCuota);
 }
 
 QString EtiquetaImpuesto(const ImpuestoLinea& impuesto) {
-  const bool retenido = impuesto.Tipo == kRetenido;
-  if (EsTasa(impuesto))
-    return impuesto.Impuesto + (retenido ? QStringLiteral(" Ret. ") : QStringLiteral(" ")) +
-           TextoTasa(impuesto.TasaOCuota * 100) + QStringLiteral("% $");
-  return impuesto.Impuesto + (retenido ? QStringLiteral(" Ret. $") : QStringLiteral(" $"));
+  return EtiquetaImpuestoVenta(impuesto.Tipo, impuesto.Impuesto, impuesto.TipoFactor, impuesto.TasaOCuota);
 }
 
 std::optional<ImpuestosCalculados> CalcularImpuestosLinea(

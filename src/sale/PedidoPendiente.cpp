@@ -8,6 +8,7 @@
 #include "core/store/BaseDatos.h"
 #include "payment/EscrituraPedido.h"
 #include "payment/LNPedidos.h"
+#include "payment/ResumenPedido.h"
 #include "sale/Venta.h"
 
 namespace zarvo {
@@ -53,6 +54,8 @@ PedidoEstacionado InsertarPedidoVentaPendiente(bd::Conexion& conexion, const Ven
     pedido.ClaveMonedaBase = caja.ClaveMonedaEmpresa;
     pedido.Ahora = datos.Ahora;
     const PedidoEscrito escrito = EscribirPedido(conexion, pedido);
+    // Open, it keeps its total and balance for the lookups that list it.
+    EscribirResumenPedido(conexion, escrito.IdPedido);
     transaccion.Confirmar();
 
     respuesta.IdRespuesta = 0;

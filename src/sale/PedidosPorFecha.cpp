@@ -1,6 +1,9 @@
 #include "sale/PedidosPorFecha.h"
 
+#include "core/Logs.h"
+#include "core/formats/Fechas.h"
 #include "core/store/BaseDatos.h"
+#include "payment/LNPedidos.h"
 
 namespace zarvo {
 
@@ -30,6 +33,24 @@ APedido ObtenePedidosPorFechaHoraEstatus(bd::Conexion& conexion, int idEmpresa, 
     pedidos.append(p);
   }
   return pedidos;
+}
+
+DiasConsulta DiasConsultaVentas(bd::Conexion& conexion, int idEmpresa, int idCaja, const QDate& hoy) {
+  DiasConsulta dias{hoy, hoy};
+  try {
+    bd::Sentencia s = conexion.Preparar(
+        "SELECT MIN(Fecha) AS Fecha FROM IdsPedidos WHERE IdEmpresa = :PIdEmpresa AND CAST(IdEstatus AS "
+        "INTEGER) = :PIdEstatus AND IdCaja = :PIdCaja");
+    s.Enlazar("PIdEmpresa", idEmpresa).Enlazar("PIdEstatus", kIdEstatusAbierto).Enlazar("PIdCaja", idCaja);
+    if (s.Siguiente() && !s.EsNulo("Fecha")) {
+      const QDate abierta = DiaDeTextoAMD(s.Texto("Fecha"));
+      if (abierta.isValid() && abierta < hoy) dias.Desde = abierta;
+    }
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al leer la venta abierta más antigua de la caja: ") +
+                           QString::fromUtf8(e.what()));
+  }
+  return dias;
 }
 
 }  // namespace zarvo

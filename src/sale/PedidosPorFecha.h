@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <optional>
 
 #include "core/records/EPedido.h"
 
@@ -15,5 +16,15 @@ class Conexion;
 // Throws on a store error.
 APedido ObtenePedidosPorFechaHoraEstatus(bd::Conexion& conexion, int idEmpresa, int idEstatus, int idCaja,
                                          const QDate& inicio, const QDate& fin);
+
+// The day a lookup of a register's sales opens on: today, or the day of
+// its oldest open ("ABIERTO") order when that is earlier, so that a sale
+// held before midnight is listed the morning after. Today when the store
+// cannot be read (logged). hasta is always today.
+struct DiasConsulta {
+  QDate Desde;
+  QDate Hasta;
+};
+DiasConsulta DiasConsultaVentas(bd::Conexion& conexion, int idEmpresa, int idCaja, const QDate& hoy);
 
 }  // namespace zarvo

@@ -10,6 +10,7 @@
 #include "payment/AlmacenCobroBD.h"
 #include "payment/LNPedidos.h"
 #include "sale/PedidoPendiente.h"
+#include "sale/PedidosPorFecha.h"
 #include "support/CarpetaProgramaTemporal.h"
 
 using namespace zarvo;
@@ -116,6 +117,40 @@ TEST_F(PedidoPendiente, TwoLinesBecomeOneOpenOrderWithItsLinesTaxesAndTheNextFol
 
   EXPECT_EQ(Folio(), QStringLiteral("126"));
   EXPECT_EQ(Folio("SELECT FolioFactura FROM idsInformacionVendedor"), QStringLiteral("40"));
+}
+
+// The quick sale's list of open sales shows the parked ticket at its
+// lines' total, all of it still owed.
+TEST_F(PedidoPendiente, AParkedTicketIsListedAmongTheOpenSalesAtItsTotal) {
+  ASSERT_EQ(Estacionar().IdRespuesta, 0);
+  const QDate dia(2026, 12, 14);
+  const APedido abiertas = ObtenePedidosPorFechaHoraEstatus(conexion, 1, 1, 3, dia, dia);
+  ASSERT_EQ(abiertas.size(), 1);
+  EXPECT_DOUBLE_EQ(abiertas[0].ImporteTotal, 123.08);
+  EXPECT_DOUBLE_EQ(abiertas[0].Saldo, 123.08);
+}
+
+// The sales lookups open on today, or back on the day of the register's
+// oldest held sale so that it is listed after midnight.
+TEST_F(PedidoPendiente, TheLookupsOpenOnTheDayOfTheOldestHeldSale) {
+  ASSERT_EQ(Estacionar().IdRespuesta, 0);
+  const QDate dia(2026, 12, 14);
+  struct Caso {
+    const char* nombre;
+    QDate hoy;
+    int idCaja;
+    QDate desde;
+  };
+  for (const Caso& c :
+       {Caso{"el mismo día", dia, 3, dia}, Caso{"pasada la medianoche", dia.addDays(1), 3, dia},
+        Caso{"días después", dia.addDays(5), 3, dia}, Caso{"otra caja", dia.addDays(1), 4, dia.addDays(1)}}) {
+    const DiasConsulta dias = DiasConsultaVentas(conexion, 1, c.idCaja, c.hoy);
+    EXPECT_EQ(dias.Desde, c.desde) << c.nombre;
+    EXPECT_EQ(dias.Hasta, c.hoy) << c.nombre;
+  }
+  // Paid, it no longer holds the lookup back.
+  conexion.Ejecutar("UPDATE IdsPedidos SET IdEstatus = '2'");
+  EXPECT_EQ(DiasConsultaVentas(conexion, 1, 3, dia.addDays(1)).Desde, dia.addDays(1));
 }
 
 TEST_F(PedidoPendiente, WithoutGlobalInvoicingTheInvoiceFolioAdvances) {

@@ -90,6 +90,18 @@ class VentaAgilVentana : public pruebas::VentaPrueba {
 
   ui::RenglonesVentaAgil& Renglones() { return *ctl->LayContProductos; }
 
+  // Alt+T, the paid sales of the 14th listed, the only one printed again.
+  void ReimprimirLaVentaDel14() {
+    Alt('T');
+    ASSERT_TRUE(ctl->recFondoReimprimirTicketVentaAgil->isVisible());
+    ctl->deFechaIniciaReimprimirTicketVentaAgil->setDate(QDate(2026, 12, 14));
+    ctl->deFechaFinReimprimirTicketVentaAgil->setDate(QDate(2026, 12, 14));
+    QTest::mouseClick(ctl->spdbtnConsultarReimprimirTicketVentaAgil, Qt::LeftButton);
+    ASSERT_EQ(ctl->strgrdReimprimirTicketVentaAgil->rowCount(), 1) << Mensajes();
+    ctl->strgrdReimprimirTicketVentaAgil->selectRow(0);
+    QTest::mouseClick(ctl->spdbtnAceptarReimprimirTicketVentaAgil, Qt::LeftButton);
+  }
+
   // A sale of one line from the entry typed, its payment module opened with
   // Alt+A; the order's id, or 0 after a failure.
   int VenderYAbrirModulo(const QString& entrada) {
@@ -742,14 +754,7 @@ TEST_F(VentaAgilVentana, TheQuickSaleStoresSendsAndPrintsTheUsersSeller) {
   };
   ASSERT_EQ(Tickets(), 1) << Mensajes();
   EXPECT_TRUE(ultimoTicket().contains(QStringLiteral("Vendedor:MaríaLópez"))) << ultimoTicket().toStdString();
-  Alt('T');
-  ASSERT_TRUE(ctl->recFondoReimprimirTicketVentaAgil->isVisible());
-  ctl->deFechaIniciaReimprimirTicketVentaAgil->setDate(QDate(2026, 12, 14));
-  ctl->deFechaFinReimprimirTicketVentaAgil->setDate(QDate(2026, 12, 14));
-  QTest::mouseClick(ctl->spdbtnConsultarReimprimirTicketVentaAgil, Qt::LeftButton);
-  ASSERT_EQ(ctl->strgrdReimprimirTicketVentaAgil->rowCount(), 1) << Mensajes();
-  ctl->strgrdReimprimirTicketVentaAgil->selectRow(0);
-  QTest::mouseClick(ctl->spdbtnAceptarReimprimirTicketVentaAgil, Qt::LeftButton);
+  ReimprimirLaVentaDel14();
   ASSERT_EQ(Tickets(), 2) << Mensajes();
   EXPECT_TRUE(ultimoTicket().contains(QStringLiteral("Vendedor:MaríaLópez"))) << ultimoTicket().toStdString();
 
@@ -767,6 +772,53 @@ TEST_F(VentaAgilVentana, TheQuickSaleStoresSendsAndPrintsTheUsersSeller) {
   const auto recibidas = backoffice.VentasRecibidas();
   ASSERT_EQ(recibidas.size(), 1) << Mensajes();
   EXPECT_EQ(recibidas.first().encabezado.value(QStringLiteral("IdVendedor")), QStringLiteral("12"));
+}
+
+// A quick sale whose lines change as it is rung (a line grouped, one
+// cancelled): its ticket and its reprint print its lines' tax and total,
+// which its order keeps for every later print.
+TEST_F(VentaAgilVentana, ATicketAndItsReprintPrintTheTaxOfTheLinesLeft) {
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("3*7501026005947"));
+  Ingresar(QStringLiteral("7501026005947"));
+  Ingresar(QStringLiteral("7501000111109"));
+  ASSERT_EQ(Renglones().Cantidad(), 2) << Mensajes();
+  // The gum's row, the last entered, is the selected one: cancelled.
+  Alt('E');
+  ASSERT_TRUE(ctl->recFondoConfirmacion->isVisible()) << Mensajes();
+  QTest::mouseClick(ctl->spdbtnAceptarConfirmacion, Qt::LeftButton);
+  const int idPedido = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  ASSERT_EQ(Valor("SELECT COUNT(*) AS v FROM IdsPedidosDetalle WHERE Baja = 1 AND IDPEd = :PId", idPedido),
+            QStringLiteral("1"));
+  Alt('A');
+  ASSERT_TRUE(ctl->ModalPagoVentaAgil->isVisible()) << Mensajes();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_FALSE(ctl->ModalPagoVentaAgil->isVisible()) << Mensajes();
+  ASSERT_EQ(Tickets(), 1) << Mensajes();
+  ReimprimirLaVentaDel14();
+  ASSERT_EQ(Tickets(), 2) << Mensajes();
+
+  const QString impuestos = Valor(
+      "SELECT printf('$%.2f', TOTAL(i.Importe)) AS v FROM idsDetallePedidoImpuesto i JOIN IdsPedidosDetalle "
+      "d "
+      "ON d.ID = i.IdDetallePedido WHERE d.IDPEd = :PId AND d.Baja = 0",
+      idPedido);
+  const QString total = Valor(
+      "SELECT printf('$%.2f', TOTAL(Total)) AS v FROM IdsPedidosDetalle WHERE IDPEd = :PId AND Baja = 0",
+      idPedido);
+  EXPECT_EQ(impuestos, QStringLiteral("$13.44"));  // four soaps, the gum cancelled
+  const QDir carpetaTickets(carpeta.Ruta() + QStringLiteral("/Tickets"));
+  for (const QString& pdf : carpetaTickets.entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
+    const QString ticket = pruebas::TextoPdf(carpetaTickets.filePath(pdf));
+    EXPECT_EQ(ticket.count(QStringLiteral("IVA16%:")), 1) << ticket.toStdString();
+    EXPECT_TRUE(ticket.contains(QStringLiteral("IVA16%:") + impuestos)) << ticket.toStdString();
+    EXPECT_TRUE(ticket.contains(QStringLiteral("Total:") + total)) << ticket.toStdString();
+  }
+  EXPECT_EQ(
+      Valor("SELECT printf('$%.2f', TOTAL(Impuesto)) AS v FROM IdsImpuestosDetalles WHERE IdPedido = :PId",
+            idPedido),
+      impuestos);
 }
 
 // cajero4 sells as the back office's seller 7, "Sofía Castro", whom the

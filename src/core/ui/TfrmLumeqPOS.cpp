@@ -38,6 +38,7 @@
 #include "core/ui/CadenaFoco.h"
 #include "core/ui/ControladorLogin.h"
 #include "core/ui/EtiquetaUltimaSincronizacion.h"
+#include "core/ui/FechaDelDia.h"
 #include "core/ui/FocoPaneles.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
@@ -135,6 +136,7 @@ void TfrmLumeqPOS::ConstruirVentana() {
   lblFechaActual = new QLabel(trectToolbar);
   lblFechaActual->setObjectName(QStringLiteral("lblFechaActual"));
   filaToolbar->addWidget(lblFechaActual);
+  fechaBarra_ = new FechaDelDia(lblFechaActual);
   columna->addWidget(trectToolbar);
 
   TabControl1 = new QStackedWidget(central);
@@ -244,6 +246,7 @@ void TfrmLumeqPOS::MostrarErrorLogin(const QString& texto) {
 }
 
 void TfrmLumeqPOS::IniciarTrabajo(const ResultadoInicioSesion& inicio) {
+  fechaBarra_->Refrescar();
   for (const auto& reaccion : inicioTrabajo_) reaccion(inicio);
   // The login may have written a new last synchronisation.
   ObtenerFechaUltimaSinc();
@@ -403,7 +406,7 @@ void TfrmLumeqPOS::FormCreate() {
 
   trectToolbar->hide();
   TabControl1->setCurrentWidget(tbitemLoginPage);
-  lblFechaActual->setText(FechaCortaTexto(QDate::currentDate()));
+  fechaBarra_->Refrescar();
 
   // A store that does not open is reported and the window stays usable;
   // the login tries it again (AbrirAlmacenPendiente).

@@ -37,6 +37,7 @@ class PanelDescarga;
 class PanelProgreso;
 class AvisoErrorLogin;
 class AvisoUsuariosActivos;
+class FechaDelDia;
 class PantallaSincronizacionVentana;
 
 // The main window: a shell that owns the page container, the toolbar, the
@@ -178,6 +179,7 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   QWidget* lytElementosToolBar = nullptr;
   QLabel* imgEmpresaLogo = nullptr;
   QLabel* lblFechaActual = nullptr;
+  FechaDelDia* fechaBarra_ = nullptr;
   QLabel* lblNombreVendedorToolBar = nullptr;
   QFrame* rectProcesoDeSincronizacionAutomaticoIniciado = nullptr;
   QPushButton* btnMuestraMenu = nullptr;

@@ -23,6 +23,7 @@
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
 #include "payment/LNTiposCambio.h"
+#include "payment/ResumenPedido.h"
 #include "sale/Bascula.h"
 #include "sale/CatalogoVenta.h"
 #include "sale/ClientesVentaBD.h"
@@ -449,6 +450,8 @@ void LNVentaAgil::GuardarCambios(const DetalleAgil& antes, const DetalleAgil& de
   for (const LineaVenta* linea : otraTasa)
     ActualizarTipoCambioPrecioDetalle(conexion_, linea->IdDetalleLocal, linea->ValorTipoCambioPrecio);
   ActualizarDatosVentaActualAgil(conexion_, pedido);
+  // The tax totals the ticket and its reprints read follow the stored lines.
+  EscribirResumenPedido(conexion_, pedido.IdPedido);
 }
 
 void LNVentaAgil::MoverExistencia(const LineaVenta& linea, bool devolver) {
@@ -887,10 +890,10 @@ TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
       venta.SoltarPreciosDeLista(lineasVenta, venta.TipoCambioVenta());
     for (int i = 0; i < cargado.size(); ++i) cargado[i].Linea = lineasVenta[i];
     detalle_ = cargado;
-    // The store keeps no tax breakdown: the lines are priced again, and a
-    // list's price that moved is stored with its header totals. A sale paid
-    // in part is shown as it was charged: nothing of today's catalogue (a
-    // price, a discount, a promotion) reaches its lines.
+    // The lines are priced again, and a list's price that moved is stored
+    // with its header and tax totals. A sale paid in part is shown as it was
+    // charged: nothing of today's catalogue (a price, a discount, a
+    // promotion) reaches its lines.
     DetalleAgil calculado = detalle_;
     if (!enParte && Calcular(calculado)) {
       TPedido conTotales = pedido;

@@ -17,6 +17,7 @@
 #include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
 #include "sale/FlujoVenta.h"
+#include "sale/PedidosPorFecha.h"
 #include "sale/ui/ControladorPago.h"
 
 namespace zarvo::ui {
@@ -76,6 +77,11 @@ ConsultaVentasPantalla::ConsultaVentasPantalla(PuertosPaginaVenta puertos,
   strgrdVentasHistorialPantalla->setColumnHidden(kColumnaId, true);
   strgrdVentasHistorialPantalla->setColumnHidden(kColumnaOrden, true);
   columna->addWidget(strgrdVentasHistorialPantalla, 1);
+  lblMensajeRegistrosHistorialVentas = new QLabel(QStringLiteral("Sin datos para mostrar"), this);
+  lblMensajeRegistrosHistorialVentas->setObjectName(QStringLiteral("lblMensajeRegistrosHistorialVentas"));
+  lblMensajeRegistrosHistorialVentas->setAlignment(Qt::AlignCenter);
+  lblMensajeRegistrosHistorialVentas->hide();
+  columna->addWidget(lblMensajeRegistrosHistorialVentas);
 
   auto* botones = new QHBoxLayout;
   spdbtnAplicarPagoCredito = BotonEnRectangulo("recAplicarPagoCredito", "spdbtnAplicarPagoCredito",
@@ -136,6 +142,7 @@ void ConsultaVentasPantalla::Vaciar() {
   ventas_.clear();
   strgrdVentasHistorialPantalla->clearSelection();
   recAplicarPagoCredito->hide();
+  lblMensajeRegistrosHistorialVentas->hide();
 }
 
 void ConsultaVentasPantalla::spdbtnConsultarHistorialVentasClick() {
@@ -146,8 +153,19 @@ void ConsultaVentasPantalla::spdbtnConsultarHistorialVentasClick() {
   }
   EscribirLogOperaciones(QStringLiteral("Se abrió modal consultar ventas existentes en pantalla ventas"));
   Vaciar();
-  edtFechaInicialHistorialVentaPantalla->setDate(QDate::currentDate());
-  edtFechaFinalHistorialVentaPantalla->setDate(QDate::currentDate());
+  // The day the sales are stored with.
+  const QDate hoy = QDate::currentDate();
+  DiasConsulta dias{hoy, hoy};
+  try {
+    const Sesion& sesion = tienda_.sesion();
+    dias = DiasConsultaVentas(tienda_.almacen().DatosLumeqsysVR(), sesion.IdEmpresaActual,
+                              sesion.InfoVendedorActual.IdCaja, hoy);
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al abrir la consulta de ventas: ") +
+                           QString::fromUtf8(e.what()));
+  }
+  edtFechaInicialHistorialVentaPantalla->setDate(dias.Desde);
+  edtFechaFinalHistorialVentaPantalla->setDate(dias.Hasta);
   recAceptarSelHistorialVentasPantalla->show();
   modales_.MostrarModal(this);
   edtFechaInicialHistorialVentaPantalla->setFocus();
@@ -177,6 +195,7 @@ void ConsultaVentasPantalla::btnConsultarHistorialVentasPantallaClick() {
         fila << new QStandardItem(celda);
       modelo_->appendRow(fila);
     }
+    lblMensajeRegistrosHistorialVentas->setVisible(ventas_.empty());
     if (!ventas_.empty()) {
       strgrdVentasHistorialPantalla->setFocus();
       strgrdVentasHistorialPantalla->selectRow(0);

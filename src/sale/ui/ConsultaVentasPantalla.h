@@ -10,6 +10,7 @@
 
 class QBoxLayout;
 class QDateEdit;
+class QLabel;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
@@ -17,8 +18,9 @@ class QTableView;
 namespace zarvo::ui {
 
 // The sale screen's lookup of stored sales `rectFondoVentasHistorialPantallaVentas`:
-// the sales of the user's register, warehouse and company in a date range;
-// a credit sale that still owes money can be paid from here.
+// the sales of the user's register, warehouse and company in a date range,
+// opening on today or on the day of the register's oldest held sale; a
+// credit sale that still owes money can be paid from here.
 class ConsultaVentasPantalla : public QFrame {
  public:
   ConsultaVentasPantalla(PuertosPaginaVenta puertos, Servicios<SesionTienda, Modales> ventana);
@@ -50,6 +52,7 @@ class ConsultaVentasPantalla : public QFrame {
   QDateEdit* edtFechaFinalHistorialVentaPantalla = nullptr;
   QPushButton* btnConsultarHistorialVentasPantalla = nullptr;
   QTableView* strgrdVentasHistorialPantalla = nullptr;
+  QLabel* lblMensajeRegistrosHistorialVentas = nullptr;  // a query that found nothing says so
   QFrame* recAceptarSelHistorialVentasPantalla = nullptr;
   QPushButton* btnAceptarSelHistorialVentasPantalla = nullptr;
   QPushButton* btnCancelarHistorialVentasPantalla = nullptr;

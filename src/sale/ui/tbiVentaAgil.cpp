@@ -1501,6 +1501,19 @@ void tbiVentaAgil::ConsultarPedidos(QDateEdit* deInicio, QDateEdit* deFin, QTabl
 void tbiVentaAgil::spdbtnBuscarVentaAgilClick() {
   lblMensajeRegistrosVentasAgil->hide();
   strgrdVentasAbiertasAgil->setRowCount(0);
+  // Today's, or from the day of the register's oldest held sale.
+  const QDate hoy = estado_->reloj().date();
+  DiasConsulta dias{hoy, hoy};
+  try {
+    const Sesion& sesion = tienda_.sesion();
+    dias = DiasConsultaVentas(tienda_.almacen().DatosLumeqsysVR(), sesion.EmpresaActual.IdEmpresa,
+                              sesion.CajaActual.IdCaja, hoy);
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(QStringLiteral("Error al abrir la consulta de ventas abiertas: ") +
+                           QString::fromUtf8(e.what()));
+  }
+  deFechaInicialVentasAgil->setDate(dias.Desde);
+  deFechaFinalVentasAgil->setDate(dias.Hasta);
   AbrirModal(recFondoVentasAgil, deFechaInicialVentasAgil);
 }
 

@@ -39,6 +39,7 @@
 #include "core/ui/CadenaFoco.h"
 #include "core/ui/EdicionEscaner.h"
 #include "core/ui/EtiquetaUltimaSincronizacion.h"
+#include "core/ui/FechaDelDia.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/UnidadEstilos.h"
@@ -425,6 +426,7 @@ QWidget* tbitemMainPos::ConstruirEncabezado() {
   // Dark enough to read at 4.5:1 on the page's grey, even antialiased.
   lblEstatusVenta->setStyleSheet(QStringLiteral("color:#6A47A0;"));
   lblFechaActual = Etiqueta("lblFechaActual", {}, encabezado);
+  fechaPagina_ = new FechaDelDia(lblFechaActual);
   lblLeyendaEmpresa = Etiqueta("lblLeyendaEmpresa", {}, encabezado);
   cbVendedor = new QComboBox(encabezado);
   cbVendedor->setObjectName(QStringLiteral("cbVendedor"));
@@ -1059,7 +1061,7 @@ bool tbitemMainPos::PrepararPantallaNuevaVenta() {
   layUnidadMedidaProducto->hide();
   lblClaveUnidadProducto->clear();
   layTipoCambioVenta->hide();
-  lblFechaActual->setText(FechaCortaTexto(QDate::currentDate()));
+  fechaPagina_->Refrescar();
   cbVendedor->setEnabled(true);
   lblCantidadProductosUnidades->setText(kCero);
   lblCantidadProductosUnidades->setToolTip(QStringLiteral("Cantidad Total: 0.00"));

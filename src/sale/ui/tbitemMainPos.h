@@ -44,6 +44,7 @@ class RecValorTipoCambio;
 class SeleccionClientes;
 class trectBusquedaArticulo;
 class ControlBascula;
+class FechaDelDia;
 struct VentaAlmacenada;
 
 // The sale page: the customer and currency of the sale, both entry tabs,
@@ -193,6 +194,7 @@ class tbitemMainPos : public QWidget, private EntradaVenta, private EncabezadoVe
   QLabel* lblFolioVenta = nullptr;
   QLabel* lblEstatusVenta = nullptr;
   QLabel* lblFechaActual = nullptr;
+  FechaDelDia* fechaPagina_ = nullptr;  // keeps the label on the day
   QLabel* lblLeyendaEmpresa = nullptr;
   QComboBox* cbVendedor = nullptr;
   QLineEdit* edtDescCliente = nullptr;
