@@ -175,6 +175,9 @@ TEST(AvisosQt, AChoiceIsAnsweredByKeys) {
       ASSERT_NE(caja, nullptr);
       formato = caja->textFormat();
       for (QAbstractButton* b : caja->buttons()) vistos << b->text();
+      // A letter reaches its answer in the active window, as on screen.
+      caja->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(caja));
       QTest::keyClick(caja, caso.tecla, caso.modificadores);
       if (!caja->isVisible()) return;
       ADD_FAILURE() << "the key left the box open";

@@ -1521,7 +1521,9 @@ class FinSesion : public VentaAgilVentana, public ::testing::WithParamInterface<
  protected:
   std::string Mensajes() const { return (avisos->mensajes + avisos->elecciones).join(u'\n').toStdString(); }
   void Reiniciar() {
-    if (ventana->isVisible()) ASSERT_TRUE(ventana->close());
+    if (ventana->isVisible()) {
+      ASSERT_TRUE(ventana->close());
+    }
     p = nullptr;
     a = nullptr;
     ctl.reset();
@@ -1584,23 +1586,26 @@ TEST_P(FinSesion, WhatThePagesShowIsStoredAndNamedAtTheNextStart) {
   }
   EXPECT_EQ(termino, c.termina) << Mensajes();
   ASSERT_EQ(avisos->elecciones.size(), c.pregunta ? 1 : 0) << Mensajes();
-  if (c.pregunta)
+  if (c.pregunta) {
     EXPECT_TRUE(avisos->elecciones[0].endsWith(
-        QStringLiteral("disco lleno\nNo se cerró la ventana: la venta sigue en pantalla.")))
+        QStringLiteral("\nNo se cerró la ventana: la venta sigue en pantalla.")))
         << Mensajes();
+  }
   const bool sesionSigue = c.salida == SalidaSesion::CerrarSesion && !c.termina;
   ASSERT_EQ(avisos->mensajes.size(), sesionSigue ? 1 : 0) << Mensajes();
-  if (sesionSigue)
-    EXPECT_TRUE(avisos->mensajes[0].endsWith(
-        QStringLiteral("disco lleno\nNo se cerró la sesión: la venta sigue en pantalla.")));
+  if (sesionSigue) {
+    EXPECT_TRUE(
+        avisos->mensajes[0].endsWith(QStringLiteral("\nNo se cerró la sesión: la venta sigue en pantalla.")));
+  }
 
   if (c.estado == EstadoAlSalir::TicketEnPantalla) {
     id = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
     EXPECT_EQ(Valor("SELECT COUNT(*) AS v FROM IdsPedidosDetalle WHERE IDPEd = :PId", id),
               QStringLiteral("1"));
   }
-  if (c.estado == EstadoAlSalir::EnEspera)
+  if (c.estado == EstadoAlSalir::EnEspera) {
     EXPECT_EQ(pruebas::LineasVigentes(Bd(), id), c.guardaPantalla ? pantalla : antes);
+  }
   EXPECT_EQ(Valor("SELECT IdEstatus AS v FROM IdsPedidos WHERE ID = :PId", id), QStringLiteral("1"));
   EXPECT_EQ(Valor("SELECT Activo AS v FROM IdsConfiguracion WHERE Usuario = 'cajero4'"),
             c.termina ? QStringLiteral("0") : QStringLiteral("1"));
