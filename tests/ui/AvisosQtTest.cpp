@@ -179,7 +179,8 @@ TEST(AvisosQt, AChoiceIsAnsweredByKeys) {
       caja->activateWindow();
       EXPECT_TRUE(QTest::qWaitForWindowActive(caja));
       QTest::keyClick(caja, caso.tecla, caso.modificadores);
-      if (!caja->isVisible()) return;
+      // A letter clicks its button as the mouse does, a moment later.
+      if (QTest::qWaitFor([caja] { return !caja->isVisible(); }, 2000)) return;
       ADD_FAILURE() << "the key left the box open";
       caja->done(QDialog::Rejected);
     });
