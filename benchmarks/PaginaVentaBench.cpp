@@ -65,6 +65,10 @@ class AvisosAnotados : public Avisos {
     mensajes << texto;
     return false;
   }
+  int Elegir(const QString& texto, const QStringList&, int escape) override {
+    mensajes << texto;
+    return escape;
+  }
   std::optional<QString> Pedir(const QString& titulo, const QString&, const QString&, bool) override {
     mensajes << titulo;
     return std::nullopt;

@@ -36,6 +36,9 @@ class AvisosCajero : public Avisos {
   void Mostrar(const QString& texto) override;
   bool Preguntar(const QString& texto) override { return avisos_->Preguntar(texto); }
   bool PreguntarNoPorOmision(const QString& texto) override { return avisos_->PreguntarNoPorOmision(texto); }
+  int Elegir(const QString& texto, const QStringList& respuestas, int escape) override {
+    return avisos_->Elegir(texto, respuestas, escape);
+  }
   std::optional<QString> Pedir(const QString& titulo, const QString& etiqueta, const QString& valorInicial,
                                bool oculto = false) override {
     return avisos_->Pedir(titulo, etiqueta, valorInicial, oculto);

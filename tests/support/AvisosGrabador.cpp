@@ -17,6 +17,15 @@ bool AvisosGrabador::PreguntarNoPorOmision(const QString& texto) {
   return Preguntar(texto);
 }
 
+int AvisosGrabador::Elegir(const QString& texto, const QStringList&, int escape) {
+  elecciones << texto;
+  if (alElegir) alElegir();
+  if (elecciones_.empty()) return escape;
+  const int indice = elecciones_.front();
+  elecciones_.pop_front();
+  return indice;
+}
+
 std::optional<QString> AvisosGrabador::Pedir(const QString& titulo, const QString& etiqueta, const QString&,
                                              bool) {
   peticiones << titulo + QLatin1Char('|') + etiqueta;

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "core/Avisos.h"
 
@@ -18,18 +19,26 @@ class AvisosGrabador : public Avisos {
   bool PreguntarNoPorOmision(const QString& texto) override;
   std::optional<QString> Pedir(const QString& titulo, const QString& etiqueta, const QString& valorInicial,
                                bool oculto) override;
+  // Recorded in elecciones; answered from its own queue, else Escape's answer.
+  int Elegir(const QString& texto, const QStringList& respuestas, int escape) override;
 
   void ResponderPregunta(bool si) { respuestas_.push_back(si); }
   void ResponderEntrada(std::optional<QString> valor) { entradas_.push_back(std::move(valor)); }
+  void ResponderEleccion(int indice) { elecciones_.push_back(indice); }
+  // Runs when a choice is asked, before it is answered (the cause of a
+  // failure mended while the box is open, say).
+  std::function<void()> alElegir;
 
   QStringList mensajes;
   QStringList preguntas;
   QStringList preguntasNoPorOmision;
   QStringList peticiones;
+  QStringList elecciones;
 
  private:
   std::deque<bool> respuestas_;
   std::deque<std::optional<QString>> entradas_;
+  std::deque<int> elecciones_;
 };
 
 }  // namespace zarvo::pruebas

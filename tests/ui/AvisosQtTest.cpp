@@ -148,6 +148,51 @@ TEST(AvisosQt, ReturnGivesTheQuestionsDefaultAnswer) {
   }
 }
 
+// A question with answers of its own, by keys: Return takes the first,
+// Escape the one given for it, Alt and an answer's letter that answer; the
+// text is plain and every answer shows.
+TEST(AvisosQt, AChoiceIsAnsweredByKeys) {
+  const QStringList respuestas{QStringLiteral("&Reintentar"), QStringLiteral("Cerrar &sin guardar"),
+                               QStringLiteral("&No cerrar")};
+  const struct {
+    const char* caso;
+    Qt::Key tecla;
+    Qt::KeyboardModifiers modificadores;
+    int respuesta;
+  } casos[] = {
+      {"Return", Qt::Key_Return, Qt::NoModifier, 0}, {"Escape", Qt::Key_Escape, Qt::NoModifier, 2},
+      {"Alt+S", Qt::Key_S, Qt::AltModifier, 1},      {"Alt+N", Qt::Key_N, Qt::AltModifier, 2},
+      {"Alt+R", Qt::Key_R, Qt::AltModifier, 0},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    ui::AvisosQt avisos;
+    QStringList vistos;
+    Qt::TextFormat formato = Qt::RichText;
+    QTimer::singleShot(0, [&] {
+      QWidget* abierta = QApplication::activeModalWidget();
+      auto* caja = qobject_cast<QMessageBox*>(abierta);
+      ASSERT_NE(caja, nullptr);
+      formato = caja->textFormat();
+      for (QAbstractButton* b : caja->buttons()) vistos << b->text();
+      // A letter reaches its answer in the active window, as on screen.
+      caja->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(caja));
+      QTest::keyClick(caja, caso.tecla, caso.modificadores);
+      // A letter clicks its button as the mouse does, a moment later.
+      if (QTest::qWaitFor([caja] { return !caja->isVisible(); }, 2000)) return;
+      ADD_FAILURE() << "the key left the box open";
+      caja->done(QDialog::Rejected);
+    });
+    EXPECT_EQ(avisos.Elegir(QStringLiteral("<b>disco lleno</b>"), respuestas, 2), caso.respuesta);
+    EXPECT_EQ(formato, Qt::PlainText);
+    vistos.sort();
+    QStringList esperadas = respuestas;
+    esperadas.sort();
+    EXPECT_EQ(vistos, esperadas);
+  }
+}
+
 // The open-file dialog is the one other box: its buttons too.
 TEST(AvisosQt, TheFileDialogNamesItsButtonsInSpanish) {
   QStringList vistos;

@@ -510,6 +510,9 @@ TEST_F(PedidoPendienteVentana, ALogOutStoppedAtItsLastWriteKeepsTheSessionAndWor
   EXPECT_EQ(Contar("SELECT Activo FROM IdsConfiguracion WHERE Usuario = 'cajero1'"), 1);
   EXPECT_FALSE(carpeta.Leer(QLatin1String(kLogOperaciones))
                    .contains(QStringLiteral("Se cerró la sesión del usuario")));
+  // Logged as any failure of a menu entry is.
+  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones))
+                  .contains(QStringLiteral(" Error al generar el menú : database is locked")));
   EXPECT_TRUE(arbol->selectedItems().isEmpty());
   EXPECT_FALSE(ventana->Menu().isVisible());
 

@@ -21,8 +21,10 @@
 #include "ControlesPagoAgil.h"
 #include "ControlesVenta.h"
 #include "ControlesVentaAgil.h"
+#include "LineasVenta.h"
 #include "RecorridoFoco.h"
 #include "VentaPrueba.h"
+#include "core/AvisoInicioSesion.h"
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/PaginaLogin.h"
@@ -112,6 +114,51 @@ class VentaAgilVentana : public pruebas::VentaPrueba {
     Alt('A');
     EXPECT_TRUE(ctl->ModalPagoVentaAgil->isVisible()) << Mensajes();
     return ::testing::Test::HasFailure() ? 0 : idPedido;
+  }
+
+  // "Ventas Abiertas" (Alt+V) over every day since the fixture's, and
+  // Enter on the sale idPedido (the messages cleared first); false when it
+  // is not listed.
+  bool TomarDeVentasAbiertas(int idPedido) {
+    Alt('V');
+    EXPECT_TRUE(ctl->recFondoVentasAgil->isVisible());
+    ctl->deFechaInicialVentasAgil->setDate(QDate(2026, 12, 14));
+    ctl->deFechaFinalVentasAgil->setDate(QDate::currentDate().addDays(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTableWidget* abiertas = ctl->strgrdVentasAbiertasAgil;
+    int fila = -1;
+    for (int i = 0; i < abiertas->rowCount(); ++i)
+      if (abiertas->item(i, 7)->text().toInt() == idPedido) fila = i;
+    if (fila < 0) return false;
+    abiertas->setCurrentCell(fila, 0);
+    abiertas->selectRow(fila);
+    avisos->mensajes.clear();
+    QTest::keyClick(abiertas, Qt::Key_Return);
+    return true;
+  }
+  ui::ConsultaVentasPantalla* ConsultaPaginaVenta() const {
+    return ventana->findChild<ui::ConsultaVentasPantalla*>(
+        QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
+  }
+  // A ticket of one product rung on the sale page, held with Alt+N and
+  // taken up again there by keys; the order's id, or 0 after a failure.
+  int RetomarEnPaginaVenta(const QString& codigo) {
+    Escanear(codigo);
+    EXPECT_EQ(Filas(), 1) << Mensajes();
+    QTest::keyClick(ventana.get(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(pruebas::Esperar([&] { return Filas() == 0; })) << Mensajes();
+    const int id = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+    ui::ConsultaVentasPantalla* consulta = ConsultaPaginaVenta();
+    if (!consulta) {
+      ADD_FAILURE() << "no lookup";
+      return 0;
+    }
+    QTest::keyClick(ventana.get(), Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(pruebas::Esperar([&] { return consulta->isVisible(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), id) << Mensajes();
+    return ::testing::Test::HasFailure() ? 0 : id;
   }
 
   ui::tbiVentaAgil* a = nullptr;
@@ -477,19 +524,9 @@ TEST_F(VentaAgilVentana, NeitherPageTakesUpTheSaleTheOtherHolds) {
     return Valor("SELECT Serie || '-' || FolioVenta AS v FROM IdsPedidos WHERE ID = :PId", id);
   };
   // The sale page takes up a ticket it held.
-  Escanear(QStringLiteral("7501026005947"));
-  ASSERT_EQ(Filas(), 1) << Mensajes();
-  QTest::keyClick(ventana.get(), Qt::Key_N, Qt::AltModifier);
-  ASSERT_TRUE(pruebas::Esperar([&] { return Filas() == 0; })) << Mensajes();
-  const int enEspera = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
-  auto* consulta = ventana->findChild<ui::ConsultaVentasPantalla*>(
-      QStringLiteral("rectFondoVentasHistorialPantallaVentas"));
-  ASSERT_NE(consulta, nullptr);
-  QTest::keyClick(ventana.get(), Qt::Key_V, Qt::AltModifier);
-  ASSERT_TRUE(pruebas::Esperar([&] { return consulta->isVisible(); }));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  ASSERT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), enEspera) << Mensajes();
+  const int enEspera = RetomarEnPaginaVenta(QStringLiteral("7501026005947"));
+  ASSERT_GT(enEspera, 0);
+  ui::ConsultaVentasPantalla* consulta = ConsultaPaginaVenta();
   const QString lineasEnEspera = lineas(enEspera);
 
   // A quick sale left open on the quick-sale page.
@@ -501,20 +538,7 @@ TEST_F(VentaAgilVentana, NeitherPageTakesUpTheSaleTheOtherHolds) {
   const QString lineasAgil = lineas(agil);
 
   // Its open sales list the sale page's: taken, it is refused and the list stays.
-  Alt('V');
-  ASSERT_TRUE(ctl->recFondoVentasAgil->isVisible());
-  ctl->deFechaInicialVentasAgil->setDate(QDate(2026, 12, 14));
-  ctl->deFechaFinalVentasAgil->setDate(QDate::currentDate().addDays(1));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  QTableWidget* abiertas = ctl->strgrdVentasAbiertasAgil;
-  int fila = -1;
-  for (int i = 0; i < abiertas->rowCount(); ++i)
-    if (abiertas->item(i, 7)->text().toInt() == enEspera) fila = i;
-  ASSERT_GE(fila, 0) << Mensajes();
-  abiertas->setCurrentCell(fila, 0);
-  abiertas->selectRow(fila);
-  avisos->mensajes.clear();
-  QTest::keyClick(abiertas, Qt::Key_Return);
+  ASSERT_TRUE(TomarDeVentasAbiertas(enEspera)) << Mensajes();
   EXPECT_EQ(
       avisos->mensajes,
       QStringList{QStringLiteral("La venta %1 está abierta en la pantalla de ventas: déjela con Nueva Venta "
@@ -535,7 +559,7 @@ TEST_F(VentaAgilVentana, NeitherPageTakesUpTheSaleTheOtherHolds) {
   QTest::mouseClick(Controles(consulta).btnConsultarHistorialVentasPantalla, Qt::LeftButton);
   QTableView* rejilla = Controles(consulta).strgrdVentasHistorialPantalla;
   const QAbstractItemModel* m = rejilla->model();
-  fila = -1;
+  int fila = -1;
   for (int i = 0; i < m->rowCount(); ++i)
     if (m->data(m->index(i, 7)).toInt() == agil) fila = i;
   ASSERT_GE(fila, 0) << Mensajes();
@@ -569,6 +593,33 @@ TEST_F(VentaAgilVentana, NeitherPageTakesUpTheSaleTheOtherHolds) {
   EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), agil) << Mensajes();
 }
 
+// A ticket a stopped log-out parked and this page took up since: the
+// log-out that closes the session names it once, where it is taken up.
+TEST_F(VentaAgilVentana, ATicketAStoppedLogOutParkedAndTakenUpHereIsNamedOnce) {
+  Escanear(QStringLiteral("7501026005947"));
+  ASSERT_EQ(Filas(), 1) << Mensajes();
+  Bd().Ejecutar(
+      "CREATE TEMP TRIGGER ocupada BEFORE UPDATE ON IdsConfiguracion BEGIN SELECT RAISE(ABORT, 'database is "
+      "locked'); END");
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << Mensajes();
+  ASSERT_EQ(Filas(), 0);
+  Bd().Ejecutar("DROP TRIGGER ocupada");
+  const int id = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+
+  ElegirVentaAgil();
+  ASSERT_TRUE(TomarDeVentasAbiertas(id)) << Mensajes();
+  ASSERT_EQ(a->Venta().Pedido().IdPedido, id) << Mensajes();
+
+  avisos->mensajes.clear();
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login) << Mensajes();
+  EXPECT_EQ(Controles(ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
+                .lblAvisoLogin->text(),
+            QStringLiteral("Venta %1 en espera en Caja Ágil: se retoma en esa caja, con Buscar Venta (Alt+V)")
+                .arg(Valor("SELECT Serie || '-' || FolioVenta AS v FROM IdsPedidos WHERE ID = :PId", id)));
+}
+
 // A quick sale held with Alt+N and taken up again from "Ventas Abiertas",
 // changed or not, keeps what it had on every road off the page: the
 // log-out by keys names it, the sale page and back finds it on screen, and
@@ -579,6 +630,7 @@ struct CasoSalidaAgil {
   const char* nombre;
   CambioAgil cambio;
   SalidaAgil salida;
+  bool otraEnPaginaVenta = false;  // the sale page holds a held sale of its own meanwhile
 };
 class SalidaVentaAgil : public VentaAgilVentana, public ::testing::WithParamInterface<CasoSalidaAgil> {};
 
@@ -590,6 +642,11 @@ TEST_P(SalidaVentaAgil, AQuickSaleTakenUpKeepsWhatItHad) {
         "IdProducto, Cantidad, Baja FROM IdsPedidosDetalle WHERE IDPEd = :PId ORDER BY ID)",
         id);
   };
+  int otra = 0;
+  if (c.otraEnPaginaVenta) {
+    otra = RetomarEnPaginaVenta(QStringLiteral("7501000111109"));
+    ASSERT_GT(otra, 0);
+  }
   ElegirVentaAgil();
   Ingresar(QStringLiteral("PAN-CONCHA"));
   Ingresar(QStringLiteral("7501026005947"));
@@ -646,7 +703,8 @@ TEST_P(SalidaVentaAgil, AQuickSaleTakenUpKeepsWhatItHad) {
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes();
   EXPECT_EQ(lineas(id), antes);
   EXPECT_EQ(Valor("SELECT IdEstatus AS v FROM IdsPedidos WHERE ID = :PId", id), QStringLiteral("1"));
-  EXPECT_EQ(Valor("SELECT COUNT(*) AS v FROM IdsPedidos"), QStringLiteral("1"));
+  EXPECT_EQ(Valor("SELECT COUNT(*) AS v FROM IdsPedidos"), otra ? QStringLiteral("2") : QStringLiteral("1"));
+  EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), otra);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -658,7 +716,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSalidaAgil{"CerrarSesionConLineaCancelada", CambioAgil::LineaCancelada,
                        SalidaAgil::CerrarSesionTeclas},
         CasoSalidaAgil{"PaginaVentaYVuelta", CambioAgil::LineaAgregada, SalidaAgil::PaginaVentaYVuelta},
-        CasoSalidaAgil{"AltN", CambioAgil::LineaCancelada, SalidaAgil::AltN}),
+        CasoSalidaAgil{"AltN", CambioAgil::LineaCancelada, SalidaAgil::AltN},
+        CasoSalidaAgil{"AltNConOtraEnPaginaVenta", CambioAgil::LineaAgregada, SalidaAgil::AltN, true}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // A bun paid 1 peso of its 9.50 and held; a download then prices buns at 12.
@@ -1474,5 +1533,227 @@ TEST_F(VentaAgilVentana, TheBorrowedPanelsTakeNoAltLetterAndTheSearchAnswersEsca
   altGr();
   EXPECT_EQ(clave->text(), QStringLiteral("cl@"));
 }
+
+constexpr const char* kSinLineas =
+    "CREATE TEMP TRIGGER sin_lineas BEFORE INSERT ON IdsPedidosDetalle BEGIN SELECT RAISE(ABORT, 'disco "
+    "lleno'); END";
+
+// The roads out of a session, the side menu's log-out and the window's
+// close: what the pages show is stored first (a held sale's change whose
+// write had failed, the ticket being rung, the quick sale open); while a
+// write still fails the session stays (the close asks whether to try again,
+// close all the same or stay); whatever waits is named on the login page of
+// the next start until someone logs in.
+enum class SalidaSesion { CerrarSesion, CerrarVentana };
+enum class EstadoAlSalir {
+  EnEspera,          // a held sale taken up, a line added whose write failed
+  TicketEnPantalla,  // a new ticket rung on the sale page
+  VentaAgilAbierta,  // a quick sale open on its page
+};
+enum class FallaEscritura {
+  Reparada,     // the store takes writes again before the road
+  AlPreguntar,  // mended while the close's question is open
+  Sigue,
+};
+struct CasoFinSesion {
+  const char* nombre;
+  SalidaSesion salida;
+  EstadoAlSalir estado;
+  FallaEscritura falla;
+  std::optional<int> respuesta;  // to the close's question: 0 try again, 1 close all the same; none: Escape
+  bool pregunta;                 // the close asked
+  bool termina;                  // the session ended (the window closed)
+  bool guardaPantalla;           // the held sale stored as the screen had it, else as before the failure
+};
+void PrintTo(const CasoFinSesion& c, std::ostream* os) { *os << c.nombre; }
+
+// The quick-sale cashier, whose register sells on both pages, as the
+// program started again over the same folder and store.
+class FinSesion : public VentaAgilVentana, public ::testing::WithParamInterface<CasoFinSesion> {
+ protected:
+  std::string Mensajes() const { return (avisos->mensajes + avisos->elecciones).join(u'\n').toStdString(); }
+  void Reiniciar() {
+    if (ventana->isVisible()) {
+      ASSERT_TRUE(ventana->close());
+    }
+    p = nullptr;
+    a = nullptr;
+    ctl.reset();
+    ventana.reset();
+    almacen.Cerrar();
+    auto grabador = std::make_unique<pruebas::AvisosGrabador>();
+    avisos = grabador.get();
+    ventana = app::ArmarTerminal(sesion, almacen, std::move(grabador));
+    ventana->resize(1200, 800);
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+  }
+  QLabel* AvisoLogin() {
+    return Controles(ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))).lblAvisoLogin;
+  }
+};
+
+TEST_P(FinSesion, WhatThePagesShowIsStoredAndNamedAtTheNextStart) {
+  const CasoFinSesion& c = GetParam();
+  int id = 0;  // the order the road leaves waiting
+  QStringList pantalla, antes;
+  QString donde = QStringLiteral("en Ventas (Alt+V)");
+  switch (c.estado) {
+    case EstadoAlSalir::EnEspera:
+      id = RetomarEnPaginaVenta(QStringLiteral("7501026005947"));
+      ASSERT_GT(id, 0);
+      Bd().Ejecutar(kSinLineas);
+      Escanear(QStringLiteral("7501000111109"));
+      ASSERT_EQ(Filas(), 2) << Mensajes();
+      ASSERT_EQ(avisos->mensajes.size(), 1) << "the failed write was shown";
+      pantalla = pruebas::LineasEnPantalla(p->venta());
+      antes = pruebas::LineasVigentes(Bd(), id);
+      ASSERT_EQ(antes.size(), 1);
+      if (c.falla == FallaEscritura::Reparada) Bd().Ejecutar("DROP TRIGGER sin_lineas");
+      if (c.falla == FallaEscritura::AlPreguntar)
+        avisos->alElegir = [this] { Bd().Ejecutar("DROP TRIGGER sin_lineas"); };
+      break;
+    case EstadoAlSalir::TicketEnPantalla:
+      Escanear(QStringLiteral("7501026005947"));
+      ASSERT_EQ(Filas(), 1) << Mensajes();
+      break;
+    case EstadoAlSalir::VentaAgilAbierta: {
+      ElegirVentaAgil();
+      Ingresar(QStringLiteral("PAN-CONCHA"));
+      id = a->Venta().Pedido().IdPedido;
+      ASSERT_GT(id, 0) << Mensajes();
+      donde = QStringLiteral("con Buscar Venta (Alt+V)");
+      break;
+    }
+  }
+  avisos->mensajes.clear();
+  if (c.respuesta) avisos->ResponderEleccion(*c.respuesta);
+
+  bool termino = false;
+  if (c.salida == SalidaSesion::CerrarSesion) {
+    pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+    termino = ventana->PaginaActual() == ui::Pagina::Login;
+  } else {
+    termino = ventana->close();
+  }
+  EXPECT_EQ(termino, c.termina) << Mensajes();
+  ASSERT_EQ(avisos->elecciones.size(), c.pregunta ? 1 : 0) << Mensajes();
+  if (c.pregunta) {
+    EXPECT_TRUE(avisos->elecciones[0].endsWith(
+        QStringLiteral("\nNo se cerró la ventana: la venta sigue en pantalla.")))
+        << Mensajes();
+  }
+  const bool sesionSigue = c.salida == SalidaSesion::CerrarSesion && !c.termina;
+  ASSERT_EQ(avisos->mensajes.size(), sesionSigue ? 1 : 0) << Mensajes();
+  if (sesionSigue) {
+    EXPECT_TRUE(
+        avisos->mensajes[0].endsWith(QStringLiteral("\nNo se cerró la sesión: la venta sigue en pantalla.")));
+  }
+
+  if (c.estado == EstadoAlSalir::TicketEnPantalla) {
+    id = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+    EXPECT_EQ(Valor("SELECT COUNT(*) AS v FROM IdsPedidosDetalle WHERE IDPEd = :PId", id),
+              QStringLiteral("1"));
+  }
+  if (c.estado == EstadoAlSalir::EnEspera) {
+    EXPECT_EQ(pruebas::LineasVigentes(Bd(), id), c.guardaPantalla ? pantalla : antes);
+  }
+  EXPECT_EQ(Valor("SELECT IdEstatus AS v FROM IdsPedidos WHERE ID = :PId", id), QStringLiteral("1"));
+  EXPECT_EQ(Valor("SELECT Activo AS v FROM IdsConfiguracion WHERE Usuario = 'cajero4'"),
+            c.termina ? QStringLiteral("0") : QStringLiteral("1"));
+  if (!c.termina) {
+    // The session stays on the sale as the screen has it, still taken up.
+    EXPECT_TRUE(ventana->isVisible());
+    EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
+    EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), id);
+    EXPECT_EQ(pruebas::LineasEnPantalla(p->venta()), pantalla);
+    EXPECT_TRUE(LeerAvisoInicioSesion().isEmpty());
+    return;
+  }
+
+  const QString aviso =
+      QStringLiteral("Venta %1 en espera en Caja Ágil: se retoma en esa caja, %2")
+          .arg(Valor("SELECT Serie || '-' || FolioVenta AS v FROM IdsPedidos WHERE ID = :PId", id), donde);
+  Reiniciar();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(AvisoLogin()->text(), aviso);
+  EXPECT_TRUE(AvisoLogin()->isVisible());
+  // Said once to whoever logs in.
+  ASSERT_TRUE(pruebas::VentaPrueba::Ingresar()) << Mensajes();
+  EXPECT_TRUE(LeerAvisoInicioSesion().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, FinSesion,
+                         ::testing::Values(CasoFinSesion{"CerrarSesionEscribeLoPendiente",
+                                                         SalidaSesion::CerrarSesion,
+                                                         EstadoAlSalir::EnEspera,
+                                                         FallaEscritura::Reparada,
+                                                         {},
+                                                         false,
+                                                         true,
+                                                         true},
+                                           CasoFinSesion{"CerrarSesionMientrasFalla",
+                                                         SalidaSesion::CerrarSesion,
+                                                         EstadoAlSalir::EnEspera,
+                                                         FallaEscritura::Sigue,
+                                                         {},
+                                                         false,
+                                                         false,
+                                                         false},
+                                           CasoFinSesion{"CerrarVentanaEscribeLoPendiente",
+                                                         SalidaSesion::CerrarVentana,
+                                                         EstadoAlSalir::EnEspera,
+                                                         FallaEscritura::Reparada,
+                                                         {},
+                                                         false,
+                                                         true,
+                                                         true},
+                                           CasoFinSesion{"CerrarVentanaReintentar",
+                                                         SalidaSesion::CerrarVentana, EstadoAlSalir::EnEspera,
+                                                         FallaEscritura::AlPreguntar, 0, true, true, true},
+                                           CasoFinSesion{"CerrarVentanaSinGuardar",
+                                                         SalidaSesion::CerrarVentana, EstadoAlSalir::EnEspera,
+                                                         FallaEscritura::Sigue, 1, true, true, false},
+                                           CasoFinSesion{"CerrarVentanaEscapeNoCierra",
+                                                         SalidaSesion::CerrarVentana,
+                                                         EstadoAlSalir::EnEspera,
+                                                         FallaEscritura::Sigue,
+                                                         {},
+                                                         true,
+                                                         false,
+                                                         false},
+                                           CasoFinSesion{"CerrarSesionTicketEnPantalla",
+                                                         SalidaSesion::CerrarSesion,
+                                                         EstadoAlSalir::TicketEnPantalla,
+                                                         FallaEscritura::Reparada,
+                                                         {},
+                                                         false,
+                                                         true,
+                                                         true},
+                                           CasoFinSesion{"CerrarVentanaTicketEnPantalla",
+                                                         SalidaSesion::CerrarVentana,
+                                                         EstadoAlSalir::TicketEnPantalla,
+                                                         FallaEscritura::Reparada,
+                                                         {},
+                                                         false,
+                                                         true,
+                                                         true},
+                                           CasoFinSesion{"CerrarSesionVentaAgil",
+                                                         SalidaSesion::CerrarSesion,
+                                                         EstadoAlSalir::VentaAgilAbierta,
+                                                         FallaEscritura::Reparada,
+                                                         {},
+                                                         false,
+                                                         true,
+                                                         true},
+                                           CasoFinSesion{"CerrarVentanaVentaAgil",
+                                                         SalidaSesion::CerrarVentana,
+                                                         EstadoAlSalir::VentaAgilAbierta,
+                                                         FallaEscritura::Reparada,
+                                                         {},
+                                                         false,
+                                                         true,
+                                                         true}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include "ControlesVenta.h"
+#include "LineasVenta.h"
 #include "VentaPrueba.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
@@ -371,19 +372,8 @@ TEST_F(VentaEnEsperaVentana, ALogOutWritesWhatAFailedWriteLeftAndStaysWhileItFai
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM IdsPedidos"), 1);
 }
 
-// The lines as "product x quantity": the ticket's, and the order's not removed.
-QStringList LineasEnPantalla(const Venta& venta) {
-  QStringList lineas;
-  for (const LineaVenta& l : venta.Detalle())
-    lineas << QStringLiteral("%1x%2").arg(l.IdProducto).arg(l.Cantidad);
-  return lineas;
-}
-QStringList LineasVigentes(bd::Conexion& bd, int idPedido) {
-  QStringList lineas;
-  for (const TPedidoDetalle& d : ObtenerDetallesPedidoVigentes(bd, idPedido))
-    lineas << QStringLiteral("%1x%2").arg(d.IdProducto).arg(d.Cantidad);
-  return lineas;
-}
+using pruebas::LineasEnPantalla;
+using pruebas::LineasVigentes;
 
 // Every road off the page, and the log-out from the menu or by keys, leaves
 // the held sale taken up stored as the screen had it, changed since or not:

@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <utility>
 
 namespace zarvo::ui {
@@ -47,6 +48,19 @@ bool AvisosQt::Preguntar(const QString& texto) {
 bool AvisosQt::PreguntarNoPorOmision(const QString& texto) {
   return MostrarCaja(padre_, QMessageBox::Question, texto, QMessageBox::Yes | QMessageBox::No,
                      QMessageBox::No) == QMessageBox::Yes;
+}
+
+int AvisosQt::Elegir(const QString& texto, const QStringList& respuestas, int escape) {
+  QMessageBox caja(QMessageBox::Question, QGuiApplication::applicationDisplayName(), texto,
+                   QMessageBox::NoButton, padre_);
+  caja.setTextFormat(Qt::PlainText);
+  QList<QPushButton*> botones;
+  for (const QString& respuesta : respuestas) botones << caja.addButton(respuesta, QMessageBox::ActionRole);
+  if (!botones.isEmpty()) caja.setDefaultButton(botones.first());
+  if (escape >= 0 && escape < botones.size()) caja.setEscapeButton(botones.at(escape));
+  caja.exec();
+  const int elegida = botones.indexOf(qobject_cast<QPushButton*>(caja.clickedButton()));
+  return elegida < 0 ? escape : elegida;
 }
 
 std::optional<QString> AvisosQt::Pedir(const QString& titulo, const QString& etiqueta,

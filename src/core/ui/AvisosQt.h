@@ -15,6 +15,7 @@ class AvisosQt : public Avisos {
   void Mostrar(const QString& texto) override;
   bool Preguntar(const QString& texto) override;
   bool PreguntarNoPorOmision(const QString& texto) override;
+  int Elegir(const QString& texto, const QStringList& respuestas, int escape) override;
   std::optional<QString> Pedir(const QString& titulo, const QString& etiqueta, const QString& valorInicial,
                                bool oculto = false) override;
 

@@ -39,6 +39,12 @@ constexpr int kAnchoMenu = 250;
 const QColor kConectado(0xFF32CD32);
 const QColor kDesconectado(0xFF808080);
 const QString kSesionNoCerrada = QStringLiteral("No se cerró la sesión.");
+const QString kSesionSigueAbierta = QStringLiteral("\nNo se cerró la sesión: la venta sigue en pantalla.");
+const QString kVentanaSigueAbierta = QStringLiteral("\nNo se cerró la ventana: la venta sigue en pantalla.");
+// The answers to a write that fails at the window's close, in order.
+enum RespuestaCierre { kReintentar, kCerrarSinGuardar, kNoCerrar };
+const QStringList kRespuestasCierre{QStringLiteral("&Reintentar"), QStringLiteral("Cerrar &sin guardar"),
+                                    QStringLiteral("&No cerrar")};
 
 struct LineaEntrada {
   EntradaMenu entrada;
@@ -332,17 +338,43 @@ void MenuLateral::EjecutarEntrada(EntradaMenu entrada) {
   if (resultado != ResultadoEntrada::ConservarSeleccion) LimpiarSeleccion();
 }
 
-void MenuLateral::CerrarSesion() {
-  QStringList avisos, fuera;
+std::optional<MenuLateral::LineasCierre> MenuLateral::PrepararFinSesion(FinSesion fin) {
+  LineasCierre lineas;
   for (const auto& preparar : prepararCierre_) {
-    const PasoCierreSesion paso = preparar();
-    if (!paso.Seguir) {
-      LimpiarSeleccion();
-      return;
+    PasoCierreSesion paso = preparar();
+    while (!paso.Error.isEmpty()) {
+      if (fin == FinSesion::CerrarSesion) {
+        tienda_.avisos().Mostrar(paso.Error + kSesionSigueAbierta);
+        return std::nullopt;
+      }
+      const int respuesta =
+          tienda_.avisos().Elegir(paso.Error + kVentanaSigueAbierta, kRespuestasCierre, kNoCerrar);
+      if (respuesta == kReintentar)
+        paso = preparar();
+      else if (respuesta == kCerrarSinGuardar)
+        paso.Error.clear();  // what the page still names is stored as it was
+      else
+        return std::nullopt;
     }
     if (paso.Aviso.isEmpty()) continue;
-    avisos << paso.Aviso;
-    if (paso.FueraDePantalla) fuera << paso.Aviso;
+    lineas.avisos << paso.Aviso;
+    if (paso.FueraDePantalla) lineas.fuera << paso.Aviso;
+  }
+  return lineas;
+}
+
+bool MenuLateral::TerminarSesionAlCerrarVentana() {
+  const std::optional<LineasCierre> lineas = PrepararFinSesion(FinSesion::CerrarVentana);
+  if (!lineas) return false;
+  if (AvisoTrasCierre) AvisoTrasCierre(lineas->avisos.join(u'\n'));
+  return true;
+}
+
+void MenuLateral::CerrarSesion() {
+  const std::optional<LineasCierre> lineas = PrepararFinSesion(FinSesion::CerrarSesion);
+  if (!lineas) {
+    LimpiarSeleccion();
+    return;
   }
   const QString usuario = tienda_.UsuarioLogin();
   // Without a user there is no session to record as closed.
@@ -352,8 +384,9 @@ void MenuLateral::CerrarSesion() {
     } catch (const std::exception& e) {
       // The session stays open with what the pages show, and the entry
       // works again at once; a ticket parked meanwhile is named now.
-      const QString texto = TextoExcepcion(e, QStringLiteral(" Error al cerrar sesión : "));
+      const QString texto = TextoExcepcion(e, QStringLiteral(" Error al generar el menú : "));
       if (!MensajeParaCajero(texto)) EscribirLogExcepciones(texto);
+      QStringList fuera = lineas->fuera;
       fuera.prepend(TextoParaCajero(texto));
       fuera.insert(1, kSesionNoCerrada);
       tienda_.avisos().Mostrar(fuera.join(u'\n'));
@@ -369,7 +402,7 @@ void MenuLateral::CerrarSesion() {
   treViewMenu->clear();
 
   navegacion_.MostrarPagina(Pagina::Login);
-  if (AvisoTrasCierre) AvisoTrasCierre(avisos.join(u'\n'));
+  if (AvisoTrasCierre) AvisoTrasCierre(lineas->avisos.join(u'\n'));
   if (!usuario.isEmpty())
     ActualizarDatoVentasPendientesSincronizar(tienda_.almacen().DatosLumeqsysVR(),
                                               tienda_.sesion().IdEmpresaActual);

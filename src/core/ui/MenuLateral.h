@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -45,12 +46,18 @@ enum class ResultadoEntrada {
   ConservarSeleccion,  // the page stays and the entry stays selected, to be tried again
 };
 
-// What a screen's step before the log-out decided.
+// What a screen's step before the session ends decided.
 struct PasoCierreSesion {
-  bool Seguir = true;            // false: the session stays open on its page (the step said why)
+  // Not empty: what the page shows could not be stored (in the cashier's
+  // words); the session stays open on it, unless the window is closed all
+  // the same.
+  QString Error;
   QString Aviso;                 // a line for the login page (a ticket parked, say)
   bool FueraDePantalla = false;  // what Aviso names already left its page: said at once if the session stays
 };
+
+// How a session ends: the side menu's log-out, or the window's close.
+enum class FinSesion { CerrarSesion, CerrarVentana };
 
 // How a screen answers its menu entry.
 struct PantallaMenu {
@@ -94,8 +101,13 @@ class MenuLateral : public QWidget {
   // of the screens.
   void RegistrarCierreSesion(std::function<PasoCierreSesion()> preparar, std::function<void()> limpiar);
   // The login page's notice once the session closed: what the steps before
-  // the log-out had to say, one a line (empty: none).
+  // its end had to say, one a line (empty: none).
   std::function<void(const QString&)> AvisoTrasCierre;
+  // The window's close ends an open session with the log-out's steps: what
+  // the pages show is stored first, a write that fails asked about (try
+  // again, close all the same, or stay); the notice is left for the next
+  // login. False when the cashier stays: the window keeps the session.
+  bool TerminarSesionAlCerrarVentana();
 
   // Rebuilds the tree from the access permissions of the user typed on the
   // login page. Any thread: the work runs on the main thread.
@@ -123,6 +135,13 @@ class MenuLateral : public QWidget {
   void GenerarMenu();
   void EjecutarEntrada(EntradaMenu entrada);
   void CerrarSesion();
+  // The pages' steps before the session ends and what they name; nullopt
+  // when the session stays open (the cashier was told or chose it).
+  struct LineasCierre {
+    QStringList avisos;  // for the login page
+    QStringList fuera;   // already off their page
+  };
+  std::optional<LineasCierre> PrepararFinSesion(FinSesion fin);
   void LimpiarSeleccion();
   void MostrarConexion(bool conectado);
 

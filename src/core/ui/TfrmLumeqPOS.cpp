@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/AvisoInicioSesion.h"
 #include "core/AvisosCajero.h"
 #include "core/Excepciones.h"
 #include "core/Logs.h"
@@ -170,7 +171,10 @@ void TfrmLumeqPOS::ConstruirVentana() {
   });
   // Before the login hands it over, the button opens nothing: no ring reaches it.
   CadenaFoco::ControlDeVentana(btnMuestraMenu, [this] { return MenuLumeqPos->BotonActivo(); });
-  MenuLumeqPos->AvisoTrasCierre = [this](const QString& aviso) { tbitemLoginPage->MostrarAviso(aviso); };
+  MenuLumeqPos->AvisoTrasCierre = [this](const QString& aviso) {
+    tbitemLoginPage->MostrarAviso(aviso);
+    GuardarAvisoInicioSesion(aviso);
+  };
   MenuLumeqPos->RegistrarCierreSesion({}, [this] {
     tbitemLoginPage->Reiniciar();
     modoGerente->LimpiarAlCerrarSesion();
@@ -247,6 +251,8 @@ void TfrmLumeqPOS::MostrarErrorLogin(const QString& texto) {
 
 void TfrmLumeqPOS::IniciarTrabajo(const ResultadoInicioSesion& inicio) {
   fechaBarra_->Refrescar();
+  // Whoever logged in was told what waits.
+  GuardarAvisoInicioSesion({});
   for (const auto& reaccion : inicioTrabajo_) reaccion(inicio);
   // The login may have written a new last synchronisation.
   ObtenerFechaUltimaSinc();
@@ -425,6 +431,7 @@ void TfrmLumeqPOS::FormCreate() {
   RegistrarFocoPaneles(*this, *login_);
   LeerConfiguracionWSDL();
 
+  tbitemLoginPage->MostrarAviso(LeerAvisoInicioSesion());
   tbitemLoginPage->EnfocarUsuario();
   // A notice shown before the window (a store another writer holds) took
   // the window's activation with it: once the window is on screen, it takes
@@ -609,6 +616,9 @@ bool TfrmLumeqPOS::FormClose() {
     // on a worker: closing now would freeze on its write lock or cut it off.
     if (trabajos > 0) return false;
   }
+  // An open session ends as a log-out ends it, what the pages show stored
+  // first; the cashier may still choose to stay.
+  if (MenuLumeqPos->BotonActivo() && !MenuLumeqPos->TerminarSesionAlCerrarVentana()) return false;
   // Whatever else the close does, an upload left behind ends with the process.
   const auto dejar = qScopeGuard([this, dejarEnvio] {
     if (dejarEnvio) trabajos_->Abandonar();

@@ -24,6 +24,7 @@
 #include "payment/LNPedidosDetalle.h"
 #include "payment/LNTiposCambio.h"
 #include "payment/ResumenPedido.h"
+#include "sale/AvisoVentaEnEspera.h"
 #include "sale/Bascula.h"
 #include "sale/CatalogoVenta.h"
 #include "sale/ClientesVentaBD.h"
@@ -1313,8 +1314,7 @@ QString LNVentaAgil::PreguntaCancelarVenta() const {
 }
 
 QString LNVentaAgil::AvisoEnEspera() const {
-  return QStringLiteral("Venta %1-%2 en espera: se retoma con Buscar Venta (Alt+V)")
-      .arg(pedido_.Serie, pedido_.Folio);
+  return AvisoVentaEnEspera(pedido_.Serie + QLatin1Char('-') + pedido_.Folio, kRetomaEnVentaAgil);
 }
 
 TotalesVenta LNVentaAgil::Totales() const {

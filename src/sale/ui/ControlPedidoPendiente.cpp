@@ -25,12 +25,6 @@
 #include "sale/ui/SeleccionClientes.h"
 
 namespace zarvo::ui {
-namespace {
-
-const QString kSesionSigueAbierta = QStringLiteral("\nNo se cerró la sesión: la venta sigue en pantalla.");
-
-}  // namespace
-
 ControlPedidoPendiente::ControlPedidoPendiente(PuertosPaginaVenta puertos, QObject* padre,
                                                Servicios<SesionTienda, Modales, Registros> ventana)
     : QObject(padre),
@@ -63,14 +57,14 @@ bool ControlPedidoPendiente::Estacionar() {
   return true;
 }
 
-std::optional<ControlPedidoPendiente::VentaDejada> ControlPedidoPendiente::EstacionarAlCerrarSesion() {
+ControlPedidoPendiente::VentaDejada ControlPedidoPendiente::EstacionarAlCerrarSesion() {
   const Parqueo parqueo = Parquear();
-  if (!parqueo.Correcto) {
-    tienda_.avisos().Mostrar(TextoParaCajero(parqueo.Error) + kSesionSigueAbierta);
-    return std::nullopt;
-  }
-  if (parqueo.Folio.isEmpty()) return VentaDejada{};
-  return VentaDejada{parqueo.Serie + QLatin1Char('-') + parqueo.Folio, parqueo.IdPedido};
+  VentaDejada dejada;
+  if (!parqueo.Correcto) dejada.Error = TextoParaCajero(parqueo.Error);
+  if (parqueo.Folio.isEmpty() || (!parqueo.Correcto && !parqueo.EnEspera)) return dejada;
+  dejada.Nombre = parqueo.Serie + QLatin1Char('-') + parqueo.Folio;
+  dejada.IdPedido = parqueo.IdPedido;
+  return dejada;
 }
 
 ControlPedidoPendiente::Parqueo ControlPedidoPendiente::Parquear() {

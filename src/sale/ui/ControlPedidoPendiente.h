@@ -39,15 +39,17 @@ class ControlPedidoPendiente : public QObject {
   // what a held sale's failed write left. False when that failed: the error
   // was shown and ticket and customer stay.
   bool Estacionar();
-  // The same before the log-out, which names the sale on the login page
-  // rather than here: the sale parked, or the held sale, as "serie-folio"
-  // with its order's ID; an empty name when there is none; nullopt when the
-  // write failed (shown, saying that the session stays open).
+  // The same before the session ends, which names the sale on the login
+  // page rather than here: the sale parked, or the held sale, as
+  // "serie-folio" with its order's ID; an empty name when there is none.
+  // A write that failed is answered, not shown: the held sale is still
+  // named, stored as it was last written.
   struct VentaDejada {
     QString Nombre;
     int IdPedido = 0;
+    QString Error;  // in the cashier's words
   };
-  std::optional<VentaDejada> EstacionarAlCerrarSesion();
+  VentaDejada EstacionarAlCerrarSesion();
 
   // The sale's customer changes: the ticket on screen is parked first, then
   // a new sale starts for that customer. False when parking failed (the

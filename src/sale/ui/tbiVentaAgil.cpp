@@ -40,6 +40,7 @@
 #include "payment/LNPedidos.h"
 #include "payment/ProcesoPago.h"
 #include "payment/TiposCambioBD.h"
+#include "sale/AvisoVentaEnEspera.h"
 #include "sale/CatalogoPromocionesBD.h"
 #include "sale/CatalogoVentaBD.h"
 #include "sale/ExistenciasVenta.h"
@@ -47,7 +48,6 @@
 #include "sale/LNExistencias.h"
 #include "sale/PedidosPorFecha.h"
 #include "sale/agil/PagoVentaAgil.h"
-#include "sale/ui/AvisoVentaEnEspera.h"
 #include "sale/ui/ModalPagoVentaAgil.h"
 #include "sale/ui/RenglonesVentaAgil.h"
 
@@ -800,9 +800,8 @@ void tbiVentaAgil::Registrar() {
         if (!estado_->almacenada) return paso;
         const TPedido& pedido = Venta().Pedido();
         if (pedido.IdPedido > 0 && pedido.IdEstatus == kIdEstatusAbierto)
-          paso.Aviso = AvisoLoginVentaEnEspera(pedido.Serie + QLatin1Char('-') + pedido.Folio,
-                                               tienda_.sesion().CajaActual.Caja,
-                                               QStringLiteral("con Buscar Venta (Alt+V)"));
+          paso.Aviso = AvisoVentaEnEspera(pedido.Serie + QLatin1Char('-') + pedido.Folio, kRetomaEnVentaAgil,
+                                          tienda_.sesion().CajaActual.Caja);
         return paso;
       },
       [this] {

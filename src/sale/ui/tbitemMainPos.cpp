@@ -51,6 +51,7 @@
 #include "payment/TiposCambioBD.h"
 #include "payment/ui/EdicionTipoCambioVenta.h"
 #include "payment/ui/RecValorTipoCambio.h"
+#include "sale/AvisoVentaEnEspera.h"
 #include "sale/CatalogoPromocionesBD.h"
 #include "sale/CatalogoVentaBD.h"
 #include "sale/ClientesVentaBD.h"
@@ -59,7 +60,6 @@
 #include "sale/LNProductos.h"
 #include "sale/ModeloDetalleVenta.h"
 #include "sale/Venta.h"
-#include "sale/ui/AvisoVentaEnEspera.h"
 #include "sale/ui/BusquedaProductoVenta.h"
 #include "sale/ui/ConsultaVentasPantalla.h"
 #include "sale/ui/ControlBascula.h"
@@ -104,13 +104,7 @@ const QString kNoAplica = QStringLiteral("No Aplica");
 const QString kAbierto = QStringLiteral("ABIERTO");
 const QString kCeroPesos = QStringLiteral("$0");
 const QString kCero = QStringLiteral("0.00");
-const QString kDondeSeRetoma = QStringLiteral("en Ventas (Alt+V)");
 const QString kErrorEliminarDetalle = QStringLiteral(" Error al eliminar detalle venta : ");
-
-// Where a parked ticket went ("A-132").
-QString TextoVentaEstacionada(const QString& nombre) {
-  return QStringLiteral("Venta %1 en espera: se retoma en Ventas (Alt+V)").arg(nombre);
-}
 
 QLabel* Etiqueta(const char* nombre, const QString& texto, QWidget* padre) {
   auto* etiqueta = new QLabel(texto, padre);
@@ -905,17 +899,14 @@ PasoCierreSesion tbitemMainPos::PrepararCierreSesion() {
   // sale's write that failed is tried again, a new ticket is parked. Either
   // failing keeps the session open on the ticket.
   const bool enEspera = IdVentaEnEspera() > 0;
-  const std::optional<ControlPedidoPendiente::VentaDejada> estacionada =
-      estado_->pedido->EstacionarAlCerrarSesion();
-  if (!estacionada) {
-    paso.Seguir = false;
-    return paso;
-  }
+  const ControlPedidoPendiente::VentaDejada estacionada = estado_->pedido->EstacionarAlCerrarSesion();
   // What an earlier log-out parked before the session stayed open is named
-  // again while it still waits, unless it is the sale on screen.
+  // again while it still waits, unless it is the sale on screen here or on
+  // the quick-sale page, which names it where it is taken up.
   QStringList lineas;
   for (const auto& [idPedido, nombre] : std::as_const(estado_->dejadasSinCerrar)) {
-    if (idPedido == estacionada->IdPedido) continue;
+    if (idPedido == estacionada.IdPedido) continue;
+    if (RetenidaEnVentaAgil && !RetenidaEnVentaAgil(idPedido).isEmpty()) continue;
     try {
       if (LeerEstadoPedido(tienda_.almacen().DatosLumeqsysVR(), idPedido).IdEstatus != kIdEstatusAbierto)
         continue;
@@ -923,18 +914,19 @@ PasoCierreSesion tbitemMainPos::PrepararCierreSesion() {
       // Named rather than dropped: it may still wait.
       EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error al leer la venta en espera : ")));
     }
-    lineas << AvisoLoginVentaEnEspera(nombre, tienda_.sesion().CajaActual.Caja, kDondeSeRetoma);
+    lineas << AvisoVentaEnEspera(nombre, kRetomaEnVentas, tienda_.sesion().CajaActual.Caja);
   }
-  if (!estacionada->Nombre.isEmpty())
-    lineas << AvisoLoginVentaEnEspera(estacionada->Nombre, tienda_.sesion().CajaActual.Caja, kDondeSeRetoma);
+  if (!estacionada.Nombre.isEmpty())
+    lineas << AvisoVentaEnEspera(estacionada.Nombre, kRetomaEnVentas, tienda_.sesion().CajaActual.Caja);
   paso.Aviso = lineas.join(u'\n');
-  if (estacionada->Nombre.isEmpty()) return paso;
+  paso.Error = estacionada.Error;
+  if (estacionada.Nombre.isEmpty() || !paso.Error.isEmpty()) return paso;
   // A held sale stays on the page until the session closes (emptying it
   // writes nothing); what was just parked leaves it now, never to be parked
   // twice, and the page sells on with its default customer should the
   // session stay open.
   if (!enEspera) {
-    estado_->dejadasSinCerrar.append({estacionada->IdPedido, estacionada->Nombre});
+    estado_->dejadasSinCerrar.append({estacionada.IdPedido, estacionada.Nombre});
     PrepararParaVender();
     paso.FueraDePantalla = true;
   }
@@ -1938,7 +1930,7 @@ bool tbitemMainPos::ContinuarVentaAbierta(int idVenta) {
 }
 
 void tbitemMainPos::AvisarVentaEstacionada(const QString& serie, const QString& folio) {
-  const QString aviso = TextoVentaEstacionada(serie + QLatin1Char('-') + folio);
+  const QString aviso = AvisoVentaEnEspera(serie + QLatin1Char('-') + folio, kRetomaEnVentas);
   // Once the road that parked it has set up what comes next (a new sale, a
   // sale taken from the lookup), which clears the page's notices.
   QTimer::singleShot(0, this, [this, aviso] {
