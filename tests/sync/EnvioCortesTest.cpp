@@ -9,6 +9,7 @@
 #include "backoffice/soap/ValoresSoap.h"
 #include "core/Sesion.h"
 #include "core/modules/LNControl.h"
+#include "core/store/ActualizacionBD.h"
 #include "payment/AlmacenCobroBD.h"
 #include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
@@ -16,6 +17,7 @@
 #include "register/corte/LNCortesCaja.h"
 #include "support/FallosAlmacen.h"
 #include "support/HijoPausado.h"
+#include "support/TablaRecortada.h"
 #include "sync/ComprobacionIdCorte.h"
 #include "sync/CorridaSincronizacion.h"
 #include "sync/LNPorConfirmar.h"
@@ -1771,6 +1773,45 @@ TEST(EnvioCortes, AFormInDoubtIsShownAsItWentAndAnsweredRightCountsOnce) {
       EXPECT_EQ(Centavos(neto), Centavos(caso.neto));
       EXPECT_EQ(t.backoffice.CortesRecibidos().size(), d.idsCortes.size());
     }
+  }
+}
+
+// A form left in doubt by a version that kept nothing of what it sent, the
+// store then upgraded: its rows stay as they were, and the panel says that
+// nothing was kept instead of showing figures of its own; either answer
+// still settles it.
+TEST(EnvioCortes, AFormInDoubtFromBeforeTheUpgradeShowsNoFigures) {
+  for (const bool llego : {true, false}) {
+    SCOPED_TRACE(llego ? "llegó" : "no llegó");
+    TiendaEnvio t;
+    CorteFixture f(t, false);
+    f.EnviarVentas();
+    t.backoffice.Programar(F, Fallo(Guion::Modo::Error500, 1));
+    f.Subir();
+    t.backoffice.Programar(F, {});
+    const QString antes = t.Valor(
+        "SELECT GROUP_CONCAT(IdsCortePagos || ':' || COALESCE(FormasEnCurso, '') || ':' || Enviado, ' ') "
+        "FROM "
+        "IdsCortePagosCompras");
+    QuitarColumna(t.conexion, "IdsCortePagosCompras", QStringLiteral("FormasEnCursoEnviadas"));
+    QuitarColumna(t.conexion, "IdsCortesEncabezado", QStringLiteral("EncabezadoEnviado"));
+    ActualizarEstructuraBD(t.conexion);
+    EXPECT_EQ(t.Valor("SELECT GROUP_CONCAT(IdsCortePagos || ':' || COALESCE(FormasEnCurso, '') || ':' || "
+                      "Enviado, ' ') FROM IdsCortePagosCompras"),
+              antes);
+
+    const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].Descripcion,
+              QStringLiteral("forma de pago Efectivo de la venta ORD-1 (corte de caja 1)"));
+    EXPECT_EQ(lista[0].Enviado, QStringLiteral("no se guardó lo que se envió"));
+    EXPECT_FALSE(lista[0].Importe.has_value());
+    ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], llego, 0, QStringLiteral("ana")));
+    f.Subir();
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+    const auto cortes = t.backoffice.CortesRecibidos();
+    ASSERT_EQ(cortes.size(), 1);
+    EXPECT_EQ(cortes[0].formas.size(), llego ? 2 : 3);  // the lost one was never applied
   }
 }
 

@@ -5,6 +5,7 @@
 #include "payment/AlmacenCobroBD.h"
 #include "payment/EstadoEnvioVenta.h"
 #include "support/EsperaPasada.h"
+#include "support/TablaRecortada.h"
 #include "sync/LNPorConfirmar.h"
 #include "sync/PasosEnvioVentas.h"
 #include "sync/RelecturaVenta.h"
@@ -1005,24 +1006,6 @@ TEST(PorConfirmar, APieceBroughtBackLeavesTheRefusedIdOnNoRowOfIt) {
             QStringLiteral("0,901"));
 }
 
-// A store of an earlier version, as it stood before IdRechazado: the table
-// rebuilt without that column, its rows kept.
-void SinIdRechazado(bd::Conexion& conexion, const QByteArray& tabla) {
-  QStringList definiciones, columnas;
-  bd::Sentencia info = conexion.Preparar("PRAGMA table_info(" + tabla + ")");
-  while (info.Siguiente()) {
-    if (info.Texto("name") == QLatin1String("IdRechazado")) continue;
-    columnas << info.Texto("name");
-    definiciones << info.Texto("name") + u' ' + info.Texto("type") +
-                        (info.Entero("pk") ? QStringLiteral(" PRIMARY KEY") : QString());
-  }
-  const QByteArray lista = columnas.join(u',').toUtf8();
-  conexion.Ejecutar("CREATE TABLE Anterior (" + definiciones.join(u',').toUtf8() + ")");
-  conexion.Ejecutar("INSERT INTO Anterior SELECT " + lista + " FROM " + tabla);
-  conexion.Ejecutar("DROP TABLE " + tabla);
-  conexion.Ejecutar("ALTER TABLE Anterior RENAME TO " + tabla);
-}
-
 // A wrong id (999) typed for a cut header or a shift by a version that kept
 // no typed mark, then the store upgraded: the id counts as typed, so the
 // back office's refusal brings the piece back. Rows the upgrade finds
@@ -1058,8 +1041,9 @@ TEST(PorConfirmar, AnUpgradedStoreTreatsAnUnprovenIdAsTyped) {
     t.conexion.Ejecutar(
         "INSERT INTO IdsSkims (IdSkimServidor, IdTurno, IdTurnoServidor, IdTipoSkim, IdCaja, Fecha, Importe) "
         "VALUES (803, 5, 802, 1, 1, '04/03/2024 12:00:00', 10)");
-    SinIdRechazado(t.conexion, "IdsCortesEncabezado");
-    SinIdRechazado(t.conexion, "IdsTurnos");
+    // As the store stood before IdRechazado.
+    QuitarColumna(t.conexion, "IdsCortesEncabezado", QStringLiteral("IdRechazado"));
+    QuitarColumna(t.conexion, "IdsTurnos", QStringLiteral("IdRechazado"));
     ActualizarEstructuraBD(t.conexion);
 
     const sync::PiezaConId conId = corte ? sync::PiezaConId::EncabezadoCorte : sync::PiezaConId::Turno;
