@@ -1648,46 +1648,51 @@ void ResponderComoGerente(TiendaEnvio& t) {
 // answer is right: over all cuts the back office ends holding what a
 // faultless day sends, each payment once, and a cancelled sale's forms net
 // to nothing.
-TEST(EnvioCortes, AFormInDoubtIsShownAsItWentAndAnsweredRightCountsOnce) {
-  using Pasos = std::function<void(DiaCaja&)>;
-  const struct {
-    const char* caso;
-    Pasos antes;  // up to the cut upload under test
-    double neto;  // the forms over all cuts, in pesos
-    bool sinFormaDolares = false;
-  } casos[] = {
-      {"cash, card, and dollars with pesos",
-       [](DiaCaja& d) {
-         d.Venta("1", 15, {DiaCaja::Pago("Efectivo", 5), DiaCaja::Pago("Tarjeta de crédito", 10)});
-         d.Venta("2", 37.70, {DiaCaja::Dolares(2), DiaCaja::Pago("Efectivo", 3.20)});
-         d.Cortar();
-       },
-       52.70},
-      {"dollars with pesos, sent in pesos under cash",
-       [](DiaCaja& d) {
-         d.Venta("1", 37.70, {DiaCaja::Dolares(2), DiaCaja::Pago("Efectivo", 3.20)});
-         d.Cortar();
-       },
-       37.70, true},
-      {"a cancel's hand-back",
-       [](DiaCaja& d) {
-         const int v =
-             d.Venta("1", 37.70, {DiaCaja::Pago("Efectivo", 5), DiaCaja::Pago("Tarjeta de crédito", 10)});
-         d.Cortar();
-         d.Subir();
-         d.Cancelar(v);
-         d.Cortar();
-       },
-       0},
-      {"an owing sale across two cuts",
-       [](DiaCaja& d) {
-         const int v = d.Venta("1", 37.70, {DiaCaja::Pago("Efectivo", 5)});
-         d.Cortar();
-         d.Pagar(v, DiaCaja::Pago("Efectivo", 32.70));
-         d.Cortar();
-       },
-       37.70},
-  };
+struct FormaEnDuda {
+  const char* caso;
+  std::function<void(DiaCaja&)> antes;  // up to the cut upload under test
+  double neto;                          // the forms over all cuts, in pesos
+  bool sinFormaDolares = false;
+};
+const FormaEnDuda kFormasEnDuda[] = {
+    {"cash, card, and dollars with pesos",
+     [](DiaCaja& d) {
+       d.Venta("1", 15, {DiaCaja::Pago("Efectivo", 5), DiaCaja::Pago("Tarjeta de crédito", 10)});
+       d.Venta("2", 37.70, {DiaCaja::Dolares(2), DiaCaja::Pago("Efectivo", 3.20)});
+       d.Cortar();
+     },
+     52.70},
+    {"dollars with pesos, sent in pesos under cash",
+     [](DiaCaja& d) {
+       d.Venta("1", 37.70, {DiaCaja::Dolares(2), DiaCaja::Pago("Efectivo", 3.20)});
+       d.Cortar();
+     },
+     37.70, true},
+    {"a cancel's hand-back",
+     [](DiaCaja& d) {
+       const int v =
+           d.Venta("1", 37.70, {DiaCaja::Pago("Efectivo", 5), DiaCaja::Pago("Tarjeta de crédito", 10)});
+       d.Cortar();
+       d.Subir();
+       d.Cancelar(v);
+       d.Cortar();
+     },
+     0},
+    {"an owing sale across two cuts",
+     [](DiaCaja& d) {
+       const int v = d.Venta("1", 37.70, {DiaCaja::Pago("Efectivo", 5)});
+       d.Cortar();
+       d.Pagar(v, DiaCaja::Pago("Efectivo", 32.70));
+       d.Cortar();
+     },
+     37.70},
+};
+
+// One kind a test, so the runner spreads them.
+class FormaPagoCorteEnDuda : public ::testing::TestWithParam<int> {};
+
+TEST_P(FormaPagoCorteEnDuda, IsShownAsItWentAndAnsweredRightCountsOnce) {
+  const FormaEnDuda& caso = kFormasEnDuda[GetParam()];
   // The cut upload alone, its sales sent before.
   const auto subirCortes = [](TiendaEnvio& t) {
     t.Correr([](ContextoEnvio& c) { return sync::EnviarPedidosPendientes(c); });
@@ -1726,7 +1731,7 @@ TEST(EnvioCortes, AFormInDoubtIsShownAsItWentAndAnsweredRightCountsOnce) {
     }
     EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
   };
-  for (const auto& caso : casos) {
+  {
     SCOPED_TRACE(caso.caso);
     QStringList esperado;
     int escrituras = 0, llamadas = 0;
@@ -1775,6 +1780,9 @@ TEST(EnvioCortes, AFormInDoubtIsShownAsItWentAndAnsweredRightCountsOnce) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EnvioCortes, FormaPagoCorteEnDuda,
+                         ::testing::Range(0, int(std::size(kFormasEnDuda))));
 
 // A form left in doubt by a version that kept nothing of what it sent, the
 // store then upgraded: its rows stay as they were, and the panel says that
