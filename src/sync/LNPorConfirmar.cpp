@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "backoffice/soap/ValoresSoap.h"
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
 #include "core/records/EPedido.h"
@@ -165,6 +166,21 @@ QList<TPorConfirmar> Listadas(bd::Conexion& conexion, TipoPorConfirmar tipo) {
   return ventas;
 }
 
+// A payment's call as it went: its row is what the call carried, as is.
+QString PagoEnviado(bd::Conexion& conexion, int idMovto) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT ImporteMovimiento, CambioVenta, ValorTipoCambio, ClaveMoneda FROM IdsMovtosVentas WHERE "
+      "IdMovtoVenta = :PID");
+  s.Enlazar("PID", idMovto);
+  if (!s.Siguiente()) return {};
+  using backoffice::soap::Decimal;
+  return QStringLiteral("se envió ") +
+         TextoFormaEnviada({Decimal::DesdeDouble(s.Real("ImporteMovimiento")).Texto(),
+                            Decimal::DesdeDouble(s.Real("CambioVenta")).Texto(),
+                            Decimal::DesdeDouble(s.Real("ValorTipoCambio")).Texto()}) +
+         QStringLiteral(", moneda ") + s.Texto("ClaveMoneda");
+}
+
 // A sale's header went and its answer was kept; what is in doubt is a
 // payment or a line whose answer never came. Several in doubt (left by an
 // older version) are one row each: a manager answers each by itself.
@@ -175,6 +191,7 @@ void Ventas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
       p.Descripcion = NombreVenta(filas);
       p.PagosEnCurso = filas.Pagos;
       p.LineasEnCurso = filas.Lineas;
+      if (filas.Pagos.size() == 1) p.Enviado = PagoEnviado(conexion, filas.Pagos[0]);
       lista.append(p);
       continue;
     }
@@ -184,10 +201,12 @@ void Ventas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
       una.Pagos.clear();
       una.Lineas.clear();
       TPorConfirmar fila = p;
-      if (i < filas.Pagos.size())
+      if (i < filas.Pagos.size()) {
         fila.PagosEnCurso = {filas.Pagos[i]};
-      else
+        fila.Enviado = PagoEnviado(conexion, filas.Pagos[i]);
+      } else {
         fila.LineasEnCurso = {filas.Lineas[i - filas.Pagos.size()]};
+      }
       fila.Descripcion = NombreVenta(una);
       lista.append(fila);
     }

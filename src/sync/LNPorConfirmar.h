@@ -78,7 +78,7 @@ struct TPorConfirmar {
   // A cut's form: the amount its request carried.
   std::optional<double> Importe;
   // A cut's form: what its request carried, as kept when it went (or that
-  // nothing was kept).
+  // nothing was kept); a sale's payment: its call, as its row holds it.
   QString Enviado;
   // When its mark was set; invalid for a mark older than its stamp.
   QDateTime Desde;

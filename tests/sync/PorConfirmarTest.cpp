@@ -489,6 +489,13 @@ TEST(PorConfirmar, SaleWhoseReadBackNeverSettlesIsListedAndEitherAnswerCompletes
       Tienda tienda(false);
       TiendaEnvio& t = tienda.t;
       PagoPerdido(tienda, llego, lectura.lectura);
+      const QStringList pago =
+          t.De(P).value(0).parametros.isEmpty()
+              ? QStringList()
+              : QStringList{t.De(P).value(0).Parametro(QStringLiteral("importe")),
+                            t.De(P).value(0).Parametro(QStringLiteral("cambio")),
+                            t.De(P).value(0).Parametro(QStringLiteral("ValorTipoCambio")),
+                            t.De(P).value(0).Parametro(QStringLiteral("ClaveMoneda"))};
       for (int corrida = 0; corrida < 2; ++corrida) {
         t.backoffice.Limpiar();  // its script too
         Guion g;
@@ -506,6 +513,11 @@ TEST(PorConfirmar, SaleWhoseReadBackNeverSettlesIsListedAndEitherAnswerCompletes
       EXPECT_EQ(lista[0].Descripcion, nombre);
       EXPECT_EQ(lista[0].Caja, QStringLiteral("Caja 1"));
       EXPECT_EQ(lista[0].Importe, std::optional<double>(130));
+      // The payment as its call carried it.
+      ASSERT_EQ(pago.size(), 4);
+      EXPECT_EQ(lista[0].Enviado,
+                QStringLiteral("se envió importe %1, cambio %2, tipo de cambio %3, moneda %4")
+                    .arg(pago[0], pago[1], pago[2], pago[3]));
       // Waiting since its answer was lost.
       const QDateTime perdida =
           QDateTime::fromString(t.Valor("SELECT RespuestaPerdidaDesde FROM IdsPedidos"), Qt::ISODateWithMs);

@@ -75,9 +75,10 @@ class PorConfirmarVentana : public ::testing::Test {
         .arg(id)
         .arg(cifras.join(u'\n'));
   }
+  // Each row's name: its first line (what went, when kept, follows).
   QStringList Pendientes() {
     QStringList filas;
-    for (int i = 0; i < Grid()->rowCount(); ++i) filas << Grid()->item(i, 0)->text();
+    for (int i = 0; i < Grid()->rowCount(); ++i) filas << Grid()->item(i, 0)->text().section(u'\n', 0, 0);
     return filas;
   }
   void Elegir(const QString& pendiente) { Grid()->setCurrentCell(int(Pendientes().indexOf(pendiente)), 0); }
