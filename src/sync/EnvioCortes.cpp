@@ -17,6 +17,7 @@
 #include "register/LNSkims.h"
 #include "register/LNTurnos.h"
 #include "register/corte/LecturasCorte.h"
+#include "sync/CifrasEnviadasCorte.h"
 #include "sync/EnvioComun.h"
 #include "sync/IdTecleado.h"
 #include "sync/LNPorConfirmar.h"
@@ -117,6 +118,8 @@ struct VentaCorte {
   // and the cut detail; and what was sent without an answer.
   QStringList FormasEnviadas, FormasEnCurso;
   bool DetalleEnviado = false, DetalleEnCurso = false;
+  // What went on the wire for each form in flight, by key.
+  CifrasFormas EnviadasEnCurso;
 
   // Cancelled here after the cut, before it ever went, or left here by a
   // manager: the back office never holds it, so the cut does not wait for
@@ -235,7 +238,7 @@ QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
   bd::Sentencia s = conexion.Preparar(
       "SELECT c.IdPedido, c.NumeroOrdenPedido, c.TotalPago, p.ID AS Local, p.IDPedido AS IdWeb, p.IdEstatus, "
       "p.CorteCajaRealizado, p.EnvioEnCurso AS Etapa, c.FormasEnviadas, c.DetalleEnviado, c.FormasEnCurso, "
-      "c.DetalleEnCurso, "
+      "c.DetalleEnCurso, c.FormasEnCursoEnviadas, "
       "c.Enviado FROM "
       "IdsCortePagosCompras c LEFT JOIN "
       "IdsPedidos p ON p.ID = c.IdPedido "
@@ -265,6 +268,7 @@ QList<VentaCorte> VentasSinEnviar(bd::Conexion& conexion, int idCorte) {
       if (!v->FormasEnviadas.contains(clave)) v->FormasEnviadas << clave;
     for (const QString& clave : s.Texto("FormasEnCurso").split(u',', Qt::SkipEmptyParts))
       if (!v->FormasEnCurso.contains(clave)) v->FormasEnCurso << clave;
+    v->EnviadasEnCurso.Unir(CifrasFormas::Leer(s.Texto("FormasEnCursoEnviadas")));
     v->DetalleEnviado = v->DetalleEnviado || s.Entero("DetalleEnviado") != 0;
     v->DetalleEnCurso = v->DetalleEnCurso || s.Entero("DetalleEnCurso") != 0;
     v->Pagos += s.Real("TotalPago");
@@ -329,11 +333,12 @@ class EnvioCorte {
     // The back office has no read of its cuts: a header whose answer was
     // lost cannot be confirmed, and sending it again would make a second cut.
     if (corte.IdCorteServidor <= 0 && corte.EnCurso) return NoConfirmado(corte, turno);
+    // Counted before the header, which keeps their sums as it went.
+    ContarFormas(corte, ventas, idCaja);
     if (corte.IdCorteServidor <= 0 && !Encabezado(corte, turno, ventas, idCaja)) return;
     devuelto_ = false;
     Turno(turno, corte);
     if (devuelto_) return;
-    ContarFormas(corte, ventas, idCaja);
     bool todas = true;
     for (VentaCorte& v : ventas) {
       // A sale gone from the store, counted as arrived by a manager: its
@@ -394,11 +399,19 @@ class EnvioCorte {
     corte.IdCorteServidor = id;
   }
 
-  // Committed before the header call, so a lost answer is known next run.
-  void MarcarEnCurso(const Corte& corte, bool enCurso) {
-    bd::Sentencia s =
-        c_.conexion.Preparar("UPDATE IdsCortesEncabezado SET EnvioEnCurso = :PEnCurso WHERE ID = :PID");
-    s.Enlazar("PEnCurso", enCurso ? 1 : 0).Enlazar("PID", corte.Id).Ejecutar();
+  // Committed before the header call, so a lost answer is known next run,
+  // with what goes on the wire: a manager compares it with the back office.
+  void MarcarEnCurso(const Corte& corte, bool enCurso, const QString& enviado = {}) {
+    if (!enCurso) {
+      bd::Sentencia s =
+          c_.conexion.Preparar("UPDATE IdsCortesEncabezado SET EnvioEnCurso = :PEnCurso WHERE ID = :PID");
+      s.Enlazar("PEnCurso", 0).Enlazar("PID", corte.Id).Ejecutar();
+      return;
+    }
+    bd::Sentencia s = c_.conexion.Preparar(
+        "UPDATE IdsCortesEncabezado SET EnvioEnCurso = :PEnCurso, EncabezadoEnviado = :PEnviado WHERE ID = "
+        ":PID");
+    s.Enlazar("PEnCurso", 1).Enlazar("PEnviado", enviado).Enlazar("PID", corte.Id).Ejecutar();
   }
 
   // Its shift and skims wait with it, and are named so.
@@ -469,8 +482,9 @@ class EnvioCorte {
     bd::Sentencia s = c_.conexion.Preparar(
         "UPDATE IdsCortePagosCompras SET FormasEnviadas = :PFormas, DetalleEnviado = :PDetalle, "
         "FormasEnCurso "
-        "= :PFormasEnCurso, DetalleEnCurso = :PDetalleEnCurso WHERE IdEncabezadoCorte = :PCorte AND IdPedido "
-        "= :PPedido");
+        "= :PFormasEnCurso, DetalleEnCurso = :PDetalleEnCurso, FormasEnCursoEnviadas = :PEnviadasEnCurso "
+        "WHERE IdEncabezadoCorte = :PCorte AND IdPedido = :PPedido");
+    s.Enlazar("PEnviadasEnCurso", v.EnviadasEnCurso.Texto());
     s.Enlazar("PFormas", v.FormasEnviadas.join(u','))
         .Enlazar("PDetalle", v.DetalleEnviado ? 1 : 0)
         .Enlazar("PFormasEnCurso", v.FormasEnCurso.join(u','))
@@ -533,7 +547,12 @@ class EnvioCorte {
       NoEnviable(nombre, e);
       return false;
     }
-    MarcarEnCurso(corte, true);
+    EncabezadoEnviado enviado;
+    enviado.Datos = d;
+    enviado.Usuario = corte.RealizaCorte.trimmed();
+    for (const QList<FormaEnvio>& formas : formas_)
+      for (const FormaEnvio& f : formas) enviado.Sumar(f.Clave, f.Forma, f.Extranjera, f.Importe);
+    MarcarEnCurso(corte, true, enviado.Texto());
     std::optional<backoffice::respuesta> r;
     try {
       r = Comercial().AgregarCorteCajaRetornaId2(Credenciales(), Dispositivo(), d);
@@ -811,7 +830,10 @@ class EnvioCorte {
         v,
         [&](bool enCurso) {
           v.FormasEnCurso.removeAll(clave);
-          if (enCurso) v.FormasEnCurso << clave;
+          v.EnviadasEnCurso.Quitar(clave);
+          if (!enCurso) return;
+          v.FormasEnCurso << clave;
+          v.EnviadasEnCurso.Poner(clave, {importeNeto.Texto(), importeCambio.Texto(), tasa.Texto()});
         },
         [&] { v.FormasEnviadas << clave; },
         [&] {

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "backoffice/soap/ValoresSoap.h"
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
 #include "core/records/EPedido.h"
@@ -12,6 +13,7 @@
 #include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
 #include "register/LNSkims.h"
+#include "sync/CifrasEnviadasCorte.h"
 #include "sync/ComprobacionIdVenta.h"
 #include "sync/IdTecleado.h"
 
@@ -164,6 +166,21 @@ QList<TPorConfirmar> Listadas(bd::Conexion& conexion, TipoPorConfirmar tipo) {
   return ventas;
 }
 
+// A payment's call as it went: its row is what the call carried, as is.
+QString PagoEnviado(bd::Conexion& conexion, int idMovto) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT ImporteMovimiento, CambioVenta, ValorTipoCambio, ClaveMoneda FROM IdsMovtosVentas WHERE "
+      "IdMovtoVenta = :PID");
+  s.Enlazar("PID", idMovto);
+  if (!s.Siguiente()) return {};
+  using backoffice::soap::Decimal;
+  return QStringLiteral("se envió ") +
+         TextoFormaEnviada({Decimal::DesdeDouble(s.Real("ImporteMovimiento")).Texto(),
+                            Decimal::DesdeDouble(s.Real("CambioVenta")).Texto(),
+                            Decimal::DesdeDouble(s.Real("ValorTipoCambio")).Texto()}) +
+         QStringLiteral(", moneda ") + s.Texto("ClaveMoneda");
+}
+
 // A sale's header went and its answer was kept; what is in doubt is a
 // payment or a line whose answer never came. Several in doubt (left by an
 // older version) are one row each: a manager answers each by itself.
@@ -174,6 +191,7 @@ void Ventas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
       p.Descripcion = NombreVenta(filas);
       p.PagosEnCurso = filas.Pagos;
       p.LineasEnCurso = filas.Lineas;
+      if (filas.Pagos.size() == 1) p.Enviado = PagoEnviado(conexion, filas.Pagos[0]);
       lista.append(p);
       continue;
     }
@@ -183,10 +201,12 @@ void Ventas(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
       una.Pagos.clear();
       una.Lineas.clear();
       TPorConfirmar fila = p;
-      if (i < filas.Pagos.size())
+      if (i < filas.Pagos.size()) {
         fila.PagosEnCurso = {filas.Pagos[i]};
-      else
+        fila.Enviado = PagoEnviado(conexion, filas.Pagos[i]);
+      } else {
         fila.LineasEnCurso = {filas.Lineas[i - filas.Pagos.size()]};
+      }
       fila.Descripcion = NombreVenta(una);
       lista.append(fila);
     }
@@ -377,26 +397,6 @@ QString NombreForma(bd::Conexion& conexion, const QString& clave, int idCaja) {
   return s.Siguiente() ? s.Texto("FormaPago") : clave;
 }
 
-// What the sale paid with the form, net of cancellations, as the cut sends it.
-double ImporteForma(bd::Conexion& conexion, const QString& orden, const QString& forma, bool extranjera) {
-  bd::Sentencia s = conexion.Preparar(
-      extranjera
-          ? "SELECT SUM(CASE WHEN Referencia = :PPago COLLATE NOCASE THEN ImporteMovimiento ELSE "
-            "-ImporteMovimiento END) AS Neto FROM idsMovtosVentas WHERE Referencia IN (:PPago, "
-            ":PCancelacion) COLLATE NOCASE AND TipoPago = :PEfectivo AND MonedaExtranjera = :PForma "
-            "AND NumeroOrdenPedido = :POrden COLLATE NOCASE"
-          : "SELECT SUM(CASE WHEN Referencia = :PPago COLLATE NOCASE THEN ImporteMovimiento ELSE "
-            "-ImporteMovimiento END) AS Neto FROM idsMovtosVentas WHERE Referencia IN (:PPago, "
-            ":PCancelacion) COLLATE NOCASE AND TipoPago = :PForma AND COALESCE(MonedaExtranjera, '') = "
-            "'' AND NumeroOrdenPedido = :POrden COLLATE NOCASE");
-  s.Enlazar("PPago", QStringLiteral("PAGO"))
-      .Enlazar("PCancelacion", QStringLiteral("CANCELACION"))
-      .Enlazar("PForma", forma)
-      .Enlazar("POrden", orden);
-  if (extranjera) s.Enlazar("PEfectivo", QStringLiteral("Efectivo"));
-  return s.Siguiente() ? s.Real("Neto") : 0;
-}
-
 // A sale of a cut with a form or its detail in flight; every row of the
 // sale in the cut carries the same marks.
 struct VentaDeCorte {
@@ -407,12 +407,14 @@ struct VentaDeCorte {
   bool Detalle = false;
   double Total = 0;
   QDateTime Desde;
+  CifrasFormas Enviadas;  // what went for each form in flight
 };
 
 QList<VentaDeCorte> VentasDeCorteEnCurso(bd::Conexion& conexion) {
   bd::Sentencia s = conexion.Preparar(
       "SELECT IdEncabezadoCorte, IdPedido, NumeroOrdenPedido, TotalPago, FormasEnCurso, DetalleEnCurso, "
-      "EnvioEnCursoDesde FROM IdsCortePagosCompras WHERE IdEncabezadoCorte IN (SELECT IdEncabezadoCorte "
+      "EnvioEnCursoDesde, FormasEnCursoEnviadas FROM IdsCortePagosCompras WHERE IdEncabezadoCorte IN (SELECT "
+      "IdEncabezadoCorte "
       "FROM IdsCortePagosCompras WHERE COALESCE(FormasEnCurso, '') <> '' OR COALESCE(DetalleEnCurso, 0) <> "
       "0) ORDER BY IdEncabezadoCorte, IdsCortePagos");
   QList<VentaDeCorte> ventas;
@@ -422,12 +424,13 @@ QList<VentaDeCorte> VentasDeCorteEnCurso(bd::Conexion& conexion) {
     for (VentaDeCorte& otra : ventas)
       if (otra.IdCorte == corte && otra.IdPedido == pedido) v = &otra;
     if (!v) {
-      ventas.append({corte, pedido, s.Texto("NumeroOrdenPedido"), {}, false, 0, {}});
+      ventas.append({corte, pedido, s.Texto("NumeroOrdenPedido"), {}, false, 0, {}, {}});
       v = &ventas.last();
     }
     for (const QString& clave : s.Texto("FormasEnCurso").split(u',', Qt::SkipEmptyParts))
       if (!v->Formas.contains(clave)) v->Formas << clave;
     v->Detalle = v->Detalle || s.Entero("DetalleEnCurso") != 0;
+    v->Enviadas.Unir(CifrasFormas::Leer(s.Texto("FormasEnCursoEnviadas")));
     v->Total += s.Real("TotalPago");
     const QDateTime desde = LeerFecha(s.Texto("EnvioEnCursoDesde"));
     if (desde.isValid() && (!v->Desde.isValid() || desde < v->Desde)) v->Desde = desde;
@@ -456,7 +459,13 @@ void FormasYDetalles(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
       p.Descripcion = QStringLiteral("forma de pago %1%2 de la venta %3 (corte de caja %4)")
                           .arg(forma, extranjera ? QStringLiteral(" en efectivo") : QString(), v.Orden)
                           .arg(v.IdCorte);
-      p.Importe = ImporteForma(conexion, v.Orden, forma, extranjera);
+      // As it went; one sent before the terminal kept that shows none.
+      if (const std::optional<FormaEnviada> enviada = v.Enviadas.De(clave)) {
+        p.Enviado = QStringLiteral("se envió ") + TextoFormaEnviada(*enviada);
+        p.Importe = enviada->Importe.toDouble();
+      } else {
+        p.Enviado = QStringLiteral("no se guardó lo que se envió");
+      }
       lista.append(p);
     }
     if (!v.Detalle) continue;
@@ -511,11 +520,13 @@ void Skims(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
 // sale in the cut. False when the form is no longer in flight.
 bool ResolverForma(bd::Conexion& conexion, const TPorConfirmar& p, bool llego) {
   bd::Sentencia s = conexion.Preparar(
-      "SELECT FormasEnviadas, FormasEnCurso FROM IdsCortePagosCompras WHERE IdEncabezadoCorte = :PCorte AND "
-      "IdPedido = :PPedido");
+      "SELECT FormasEnviadas, FormasEnCurso, FormasEnCursoEnviadas FROM IdsCortePagosCompras WHERE "
+      "IdEncabezadoCorte = :PCorte AND IdPedido = :PPedido");
   s.Enlazar("PCorte", p.Id).Enlazar("PPedido", p.IdPedido);
   QStringList enviadas, enCurso;
+  CifrasFormas cifras;
   while (s.Siguiente()) {
+    cifras.Unir(CifrasFormas::Leer(s.Texto("FormasEnCursoEnviadas")));
     for (const QString& clave : s.Texto("FormasEnviadas").split(u',', Qt::SkipEmptyParts))
       if (!enviadas.contains(clave)) enviadas << clave;
     for (const QString& clave : s.Texto("FormasEnCurso").split(u',', Qt::SkipEmptyParts))
@@ -523,9 +534,11 @@ bool ResolverForma(bd::Conexion& conexion, const TPorConfirmar& p, bool llego) {
   }
   if (!enCurso.removeAll(p.ClaveForma)) return false;
   if (llego && !enviadas.contains(p.ClaveForma)) enviadas << p.ClaveForma;
+  cifras.Quitar(p.ClaveForma);
   bd::Sentencia u = conexion.Preparar(
-      "UPDATE IdsCortePagosCompras SET FormasEnviadas = :PEnviadas, FormasEnCurso = :PEnCurso WHERE "
-      "IdEncabezadoCorte = :PCorte AND IdPedido = :PPedido");
+      "UPDATE IdsCortePagosCompras SET FormasEnviadas = :PEnviadas, FormasEnCurso = :PEnCurso, "
+      "FormasEnCursoEnviadas = :PCifras WHERE IdEncabezadoCorte = :PCorte AND IdPedido = :PPedido");
+  u.Enlazar("PCifras", cifras.Texto());
   u.Enlazar("PEnviadas", enviadas.join(u','))
       .Enlazar("PEnCurso", enCurso.join(u','))
       .Enlazar("PCorte", p.Id)

@@ -75,7 +75,11 @@ struct TPorConfirmar {
   QString Caja;
   QDateTime Fecha;
   // A sale or posting: its charge, else its live lines; none for a shift.
+  // A cut's form: the amount its request carried.
   std::optional<double> Importe;
+  // A cut's form: what its request carried, as kept when it went (or that
+  // nothing was kept); a sale's payment: its call, as its row holds it.
+  QString Enviado;
   // When its mark was set; invalid for a mark older than its stamp.
   QDateTime Desde;
   // Sale: its payments (IdMovtoVenta) and lines (ID) in flight when listed;

@@ -36,7 +36,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "EfectivoEntregado:REAL, EfectivoFinal:REAL, IdTurno:INTEGER, IdEmpresa:INTEGER, "
      "IdCaja:INTEGER, Depositos:REAL, Retiros:REAL, Faltante:REAL, Cambio:REAL, IdCorteServidor:INTEGER, "
      "EnvioEnCurso:INTEGER, EnvioEnCursoDesde:TEXT, RechazoServidor:TEXT, IdTecleado:INTEGER, "
-     "IdRechazado:INTEGER"},
+     "IdRechazado:INTEGER, EncabezadoEnviado:TEXT"},
     {"Configuraciones",
      "ID:INTEGER pk ai, IdConfiguracion:INTEGER, Configuracion:TEXT, Valor:TEXT, "
      "IdEmpresa:INTEGER"},
@@ -110,7 +110,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "IdsCortePagos:INTEGER pk ai, TotalPago:REAL notnull, IdPedido:INTEGER notnull, "
      "FechaCorte:TEXT notnull, Enviado:INTEGER notnull, NumeroOrdenPedido:TEXT, "
      "IdEncabezadoCorte:INT, FormasEnviadas:TEXT, DetalleEnviado:INTEGER, FormasEnCurso:TEXT, "
-     "DetalleEnCurso:INTEGER, EnvioEnCursoDesde:TEXT"},
+     "DetalleEnCurso:INTEGER, EnvioEnCursoDesde:TEXT, FormasEnCursoEnviadas:TEXT"},
     {"IdsDetalleCortePagoCompras",
      "IdDetalleCortePagoCompras:INTEGER pk ai, Detalle:TEXT, Importe:REAL, IdPago:INT notnull, "
      "ReciboTarjeta:INTEGER notnull, IdMetodoPago:INTEGER notnull, NumeroOrdenPedido:TEXT"},

@@ -6,14 +6,19 @@
 #include <functional>
 #include <map>
 
+#include "backoffice/soap/ValoresSoap.h"
 #include "core/Sesion.h"
 #include "core/modules/LNControl.h"
+#include "core/store/ActualizacionBD.h"
 #include "payment/AlmacenCobroBD.h"
 #include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
 #include "register/EfectivoCaja.h"
 #include "register/corte/LNCortesCaja.h"
+#include "support/FallosAlmacen.h"
 #include "support/HijoPausado.h"
+#include "support/TablaRecortada.h"
+#include "sync/ComprobacionIdCorte.h"
 #include "sync/CorridaSincronizacion.h"
 #include "sync/LNPorConfirmar.h"
 #include "sync/PasosEnvioVentas.h"
@@ -1559,6 +1564,263 @@ TEST(EnvioCortes, APaymentUnderAFormTheRegisterLacksIsNamedNotDropped) {
   ASSERT_EQ(cortes.size(), 1);
   ASSERT_EQ(cortes[0].formas.size(), 1);
   EXPECT_EQ(cortes[0].formas[0].value("Importe"), QStringLiteral("40"));
+}
+
+// What a listed form shows it sent; empty when it shows no figures.
+QStringList FigurasListadas(const QString& enviado) {
+  static const QRegularExpression re(
+      QStringLiteral("^se envió importe (\\S+), cambio (\\S+), tipo de cambio (\\S+)$"));
+  const QRegularExpressionMatch m = re.match(enviado);
+  return m.hasMatch() ? QStringList{m.captured(1), m.captured(2), m.captured(3)} : QStringList();
+}
+
+// A manager who answers from the back office's records by what the panel
+// shows: a form arrived when the back office's cut holds one with the
+// panel's figures, a detail when it holds the sale's, a header with the id
+// of the back office's cut whose figures the panel shows. Each listed form
+// shows what its last request carried.
+void ResponderComoGerente(TiendaEnvio& t) {
+  for (int vuelta = 0; vuelta < 20; ++vuelta) {
+    const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+    if (lista.isEmpty()) return;
+    const sync::TPorConfirmar& p = lista[0];
+    SCOPED_TRACE(p.Descripcion.toStdString());
+    const auto cortes = t.backoffice.CortesRecibidos();
+    const int idServidor =
+        t.Valor(QStringLiteral("SELECT COALESCE(IdCorteServidor, 0) FROM IdsCortesEncabezado WHERE ID = %1")
+                    .arg(p.Id))
+            .toInt();
+    bool llego = false;
+    int id = 0;
+    if (p.Tipo == sync::TipoPorConfirmar::FormaPagoCorte) {
+      const QStringList listadas = FigurasListadas(p.Enviado);
+      ASSERT_EQ(listadas.size(), 3);
+      const QString idForma = QString(p.ClaveForma).remove(u'E');
+      QStringList enviadas;
+      for (const auto& r : t.De(F))
+        if (r.Parametro(QStringLiteral("IdCorteCaja")).toInt() == idServidor &&
+            r.Parametro(QStringLiteral("IdFormaPago")) == idForma)
+          enviadas = Parametros(r, {"Importe", "Cambio", "ValorTipoCambio"});
+      EXPECT_EQ(listadas, enviadas);
+      EXPECT_EQ(Centavos(p.Importe.value_or(-1e9)), Centavos(Cifra(enviadas.value(0))));
+      for (const auto& c : cortes)
+        for (const auto& f : c.formas)
+          llego |= c.IdCorteCaja == idServidor && f.value("IdFormaPago") == idForma &&
+                   QStringList{f.value("Importe"), f.value("Cambio"), f.value("ValorTipoCambio")} == listadas;
+    } else if (p.Tipo == sync::TipoPorConfirmar::DetalleCorte) {
+      const QString web =
+          t.Valor(QStringLiteral("SELECT IDPedido FROM IdsPedidos WHERE ID = %1").arg(p.IdPedido));
+      for (const auto& c : cortes)
+        for (const auto& d : c.detalles) llego |= c.IdCorteCaja == idServidor && d.value("IdPedido") == web;
+    } else if (p.Tipo == sync::TipoPorConfirmar::EncabezadoCorte) {
+      const QStringList cifras = sync::CifrasParaComparar(t.conexion, p);
+      for (const auto& c : cortes) {
+        const auto& e = c.encabezado;
+        QDateTime alta;
+        backoffice::soap::LeerFechaHora(e.value("FechaHoraAlta"), alta);
+        const int ventas = e.value("CantidadVentas").toInt();
+        const bool ajeno =
+            !t.Valor(QStringLiteral("SELECT ID FROM IdsCortesEncabezado WHERE IdCorteServidor = %1")
+                         .arg(c.IdCorteCaja))
+                 .isEmpty();
+        if (!ajeno && cifras.filter(QStringLiteral("; alta: ") + DateTimeToTexto(alta)).size() == 1 &&
+            cifras.contains(QStringLiteral("Total de ventas: %1 en %2")
+                                .arg(e.value("ImporteTotalVentas"),
+                                     ventas == 1 ? QStringLiteral("1 venta")
+                                                 : QStringLiteral("%1 ventas").arg(ventas)))) {
+          llego = true;
+          id = c.IdCorteCaja;
+        }
+      }
+    } else {
+      ADD_FAILURE() << "unexpected listing";
+      return;
+    }
+    ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, p, llego, id, QStringLiteral("ana")));
+  }
+  ADD_FAILURE() << "the list never empties";
+}
+
+// Each kind of cut form in doubt at each write of the cut upload (the
+// write that records it accepted among them), or lost before the back
+// office applied it; a manager answers by comparing the panel with the back
+// office. The panel shows each form as its request carried it, so every
+// answer is right: over all cuts the back office ends holding what a
+// faultless day sends, each payment once, and a cancelled sale's forms net
+// to nothing.
+struct FormaEnDuda {
+  const char* caso;
+  std::function<void(DiaCaja&)> antes;  // up to the cut upload under test
+  double neto;                          // the forms over all cuts, in pesos
+  bool sinFormaDolares = false;
+};
+const FormaEnDuda kFormasEnDuda[] = {
+    {"cash, card, and dollars with pesos",
+     [](DiaCaja& d) {
+       d.Venta("1", 15, {DiaCaja::Pago("Efectivo", 5), DiaCaja::Pago("Tarjeta de crédito", 10)});
+       d.Venta("2", 37.70, {DiaCaja::Dolares(2), DiaCaja::Pago("Efectivo", 3.20)});
+       d.Cortar();
+     },
+     52.70},
+    {"dollars with pesos, sent in pesos under cash",
+     [](DiaCaja& d) {
+       d.Venta("1", 37.70, {DiaCaja::Dolares(2), DiaCaja::Pago("Efectivo", 3.20)});
+       d.Cortar();
+     },
+     37.70, true},
+    {"a cancel's hand-back",
+     [](DiaCaja& d) {
+       const int v =
+           d.Venta("1", 37.70, {DiaCaja::Pago("Efectivo", 5), DiaCaja::Pago("Tarjeta de crédito", 10)});
+       d.Cortar();
+       d.Subir();
+       d.Cancelar(v);
+       d.Cortar();
+     },
+     0},
+    {"an owing sale across two cuts",
+     [](DiaCaja& d) {
+       const int v = d.Venta("1", 37.70, {DiaCaja::Pago("Efectivo", 5)});
+       d.Cortar();
+       d.Pagar(v, DiaCaja::Pago("Efectivo", 32.70));
+       d.Cortar();
+     },
+     37.70},
+};
+
+// One kind a test, so the runner spreads them.
+class FormaPagoCorteEnDuda : public ::testing::TestWithParam<int> {};
+
+TEST_P(FormaPagoCorteEnDuda, IsShownAsItWentAndAnsweredRightCountsOnce) {
+  const FormaEnDuda& caso = kFormasEnDuda[GetParam()];
+  // The cut upload alone, its sales sent before.
+  const auto subirCortes = [](TiendaEnvio& t) {
+    t.Correr([](ContextoEnvio& c) { return sync::EnviarPedidosPendientes(c); });
+    t.Correr([](ContextoEnvio& c) { return sync::EnviarVentasAPosDemanda(c); });
+    return [&t] {
+      t.Correr([](ContextoEnvio& c) {
+        sync::ResultadoEnvio r = sync::ActualizarCorteCajaPedidos(c);
+        r.Sumar(sync::AgregarCorteCajaRetornaDatoAutomatico(c));
+        return r;
+      });
+    };
+  };
+  // Per cut in the order taken, its forms as id:amount@rate, sorted; and the net in pesos.
+  const auto recibido = [](TiendaEnvio& t, double* neto) {
+    QStringList porCorte;
+    *neto = 0;
+    auto cortes = t.backoffice.CortesRecibidos();
+    std::stable_sort(cortes.begin(), cortes.end(), [](const auto& a, const auto& b) {
+      return a.encabezado.value("FechaHoraAlta") < b.encabezado.value("FechaHoraAlta");
+    });
+    for (const auto& c : cortes) {
+      QStringList formas;
+      for (const auto& f : c.formas) {
+        formas << f.value("IdFormaPago") + u':' + f.value("Importe") + u'@' + f.value("ValorTipoCambio");
+        *neto += Cifra(f.value("Importe")) * Cifra(f.value("ValorTipoCambio"));
+      }
+      formas.sort();
+      porCorte << formas.join(u' ');
+    }
+    return porCorte;
+  };
+  const auto terminar = [](TiendaEnvio& t) {
+    for (int corrida = 0; corrida < 3; ++corrida) {
+      ResponderComoGerente(t);
+      CorrerEnvio(t);
+    }
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+  };
+  {
+    SCOPED_TRACE(caso.caso);
+    QStringList esperado;
+    int escrituras = 0, llamadas = 0;
+    {
+      TiendaEnvio t;
+      if (caso.sinFormaDolares) t.conexion.Ejecutar("DELETE FROM idsFormasPagoPorCaja WHERE IdFormaPago = 3");
+      DiaCaja d(t);
+      caso.antes(d);
+      const auto subir = subirCortes(t);
+      const int antes = int(t.De(F).size());
+      FallosAlmacen cuenta(t.conexion, bd::PuntoFallo::Escritura);
+      subir();
+      escrituras = cuenta.Vistos();
+      llamadas = int(t.De(F).size()) - antes;
+      terminar(t);
+      double neto = 0;
+      esperado = recibido(t, &neto);
+      EXPECT_EQ(Centavos(neto), Centavos(caso.neto));
+    }
+    ASSERT_GT(escrituras, 2);
+    ASSERT_GT(llamadas, 0);
+    // n > 0: the n-th write fails; n < 0: the -n-th form is lost before it is applied.
+    for (int n = -llamadas; n <= escrituras; ++n) {
+      if (n == 0) continue;
+      SCOPED_TRACE(n > 0 ? QStringLiteral("write %1 of %2").arg(n).arg(escrituras).toStdString()
+                         : QStringLiteral("form %1 lost unapplied").arg(-n).toStdString());
+      TiendaEnvio t;
+      if (caso.sinFormaDolares) t.conexion.Ejecutar("DELETE FROM idsFormasPagoPorCaja WHERE IdFormaPago = 3");
+      DiaCaja d(t);
+      caso.antes(d);
+      const auto subir = subirCortes(t);
+      if (n > 0) {
+        FallosAlmacen fallo(t.conexion, bd::PuntoFallo::Escritura, n);
+        subir();
+        ASSERT_TRUE(fallo.Fallo());
+      } else {
+        t.backoffice.Programar(F, Fallo(Guion::Modo::Error500, -n));
+        subir();
+        t.backoffice.Programar(F, {});
+      }
+      terminar(t);
+      double neto = 0;
+      EXPECT_EQ(recibido(t, &neto), esperado);
+      EXPECT_EQ(Centavos(neto), Centavos(caso.neto));
+      EXPECT_EQ(t.backoffice.CortesRecibidos().size(), d.idsCortes.size());
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EnvioCortes, FormaPagoCorteEnDuda,
+                         ::testing::Range(0, int(std::size(kFormasEnDuda))));
+
+// A form left in doubt by a version that kept nothing of what it sent, the
+// store then upgraded: its rows stay as they were, and the panel says that
+// nothing was kept instead of showing figures of its own; either answer
+// still settles it.
+TEST(EnvioCortes, AFormInDoubtFromBeforeTheUpgradeShowsNoFigures) {
+  for (const bool llego : {true, false}) {
+    SCOPED_TRACE(llego ? "llegó" : "no llegó");
+    TiendaEnvio t;
+    CorteFixture f(t, false);
+    f.EnviarVentas();
+    t.backoffice.Programar(F, Fallo(Guion::Modo::Error500, 1));
+    f.Subir();
+    t.backoffice.Programar(F, {});
+    const QString antes = t.Valor(
+        "SELECT GROUP_CONCAT(IdsCortePagos || ':' || COALESCE(FormasEnCurso, '') || ':' || Enviado, ' ') "
+        "FROM "
+        "IdsCortePagosCompras");
+    QuitarColumna(t.conexion, "IdsCortePagosCompras", QStringLiteral("FormasEnCursoEnviadas"));
+    QuitarColumna(t.conexion, "IdsCortesEncabezado", QStringLiteral("EncabezadoEnviado"));
+    ActualizarEstructuraBD(t.conexion);
+    EXPECT_EQ(t.Valor("SELECT GROUP_CONCAT(IdsCortePagos || ':' || COALESCE(FormasEnCurso, '') || ':' || "
+                      "Enviado, ' ') FROM IdsCortePagosCompras"),
+              antes);
+
+    const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+    ASSERT_EQ(lista.size(), 1);
+    EXPECT_EQ(lista[0].Descripcion,
+              QStringLiteral("forma de pago Efectivo de la venta ORD-1 (corte de caja 1)"));
+    EXPECT_EQ(lista[0].Enviado, QStringLiteral("no se guardó lo que se envió"));
+    EXPECT_FALSE(lista[0].Importe.has_value());
+    ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], llego, 0, QStringLiteral("ana")));
+    f.Subir();
+    EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+    const auto cortes = t.backoffice.CortesRecibidos();
+    ASSERT_EQ(cortes.size(), 1);
+    EXPECT_EQ(cortes[0].formas.size(), llego ? 2 : 3);  // the lost one was never applied
+  }
 }
 
 }  // namespace

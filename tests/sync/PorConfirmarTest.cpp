@@ -5,6 +5,7 @@
 #include "payment/AlmacenCobroBD.h"
 #include "payment/EstadoEnvioVenta.h"
 #include "support/EsperaPasada.h"
+#include "support/TablaRecortada.h"
 #include "sync/LNPorConfirmar.h"
 #include "sync/PasosEnvioVentas.h"
 #include "sync/RelecturaVenta.h"
@@ -488,6 +489,13 @@ TEST(PorConfirmar, SaleWhoseReadBackNeverSettlesIsListedAndEitherAnswerCompletes
       Tienda tienda(false);
       TiendaEnvio& t = tienda.t;
       PagoPerdido(tienda, llego, lectura.lectura);
+      const QStringList pago =
+          t.De(P).value(0).parametros.isEmpty()
+              ? QStringList()
+              : QStringList{t.De(P).value(0).Parametro(QStringLiteral("importe")),
+                            t.De(P).value(0).Parametro(QStringLiteral("cambio")),
+                            t.De(P).value(0).Parametro(QStringLiteral("ValorTipoCambio")),
+                            t.De(P).value(0).Parametro(QStringLiteral("ClaveMoneda"))};
       for (int corrida = 0; corrida < 2; ++corrida) {
         t.backoffice.Limpiar();  // its script too
         Guion g;
@@ -505,6 +513,11 @@ TEST(PorConfirmar, SaleWhoseReadBackNeverSettlesIsListedAndEitherAnswerCompletes
       EXPECT_EQ(lista[0].Descripcion, nombre);
       EXPECT_EQ(lista[0].Caja, QStringLiteral("Caja 1"));
       EXPECT_EQ(lista[0].Importe, std::optional<double>(130));
+      // The payment as its call carried it.
+      ASSERT_EQ(pago.size(), 4);
+      EXPECT_EQ(lista[0].Enviado,
+                QStringLiteral("se envió importe %1, cambio %2, tipo de cambio %3, moneda %4")
+                    .arg(pago[0], pago[1], pago[2], pago[3]));
       // Waiting since its answer was lost.
       const QDateTime perdida =
           QDateTime::fromString(t.Valor("SELECT RespuestaPerdidaDesde FROM IdsPedidos"), Qt::ISODateWithMs);
@@ -1005,24 +1018,6 @@ TEST(PorConfirmar, APieceBroughtBackLeavesTheRefusedIdOnNoRowOfIt) {
             QStringLiteral("0,901"));
 }
 
-// A store of an earlier version, as it stood before IdRechazado: the table
-// rebuilt without that column, its rows kept.
-void SinIdRechazado(bd::Conexion& conexion, const QByteArray& tabla) {
-  QStringList definiciones, columnas;
-  bd::Sentencia info = conexion.Preparar("PRAGMA table_info(" + tabla + ")");
-  while (info.Siguiente()) {
-    if (info.Texto("name") == QLatin1String("IdRechazado")) continue;
-    columnas << info.Texto("name");
-    definiciones << info.Texto("name") + u' ' + info.Texto("type") +
-                        (info.Entero("pk") ? QStringLiteral(" PRIMARY KEY") : QString());
-  }
-  const QByteArray lista = columnas.join(u',').toUtf8();
-  conexion.Ejecutar("CREATE TABLE Anterior (" + definiciones.join(u',').toUtf8() + ")");
-  conexion.Ejecutar("INSERT INTO Anterior SELECT " + lista + " FROM " + tabla);
-  conexion.Ejecutar("DROP TABLE " + tabla);
-  conexion.Ejecutar("ALTER TABLE Anterior RENAME TO " + tabla);
-}
-
 // A wrong id (999) typed for a cut header or a shift by a version that kept
 // no typed mark, then the store upgraded: the id counts as typed, so the
 // back office's refusal brings the piece back. Rows the upgrade finds
@@ -1058,8 +1053,9 @@ TEST(PorConfirmar, AnUpgradedStoreTreatsAnUnprovenIdAsTyped) {
     t.conexion.Ejecutar(
         "INSERT INTO IdsSkims (IdSkimServidor, IdTurno, IdTurnoServidor, IdTipoSkim, IdCaja, Fecha, Importe) "
         "VALUES (803, 5, 802, 1, 1, '04/03/2024 12:00:00', 10)");
-    SinIdRechazado(t.conexion, "IdsCortesEncabezado");
-    SinIdRechazado(t.conexion, "IdsTurnos");
+    // As the store stood before IdRechazado.
+    QuitarColumna(t.conexion, "IdsCortesEncabezado", QStringLiteral("IdRechazado"));
+    QuitarColumna(t.conexion, "IdsTurnos", QStringLiteral("IdRechazado"));
     ActualizarEstructuraBD(t.conexion);
 
     const sync::PiezaConId conId = corte ? sync::PiezaConId::EncabezadoCorte : sync::PiezaConId::Turno;

@@ -938,7 +938,9 @@ TEST_F(EnvioVentasVentana, AReadBackNeverMadeIsSettledByAManagerAfterThreeRuns) 
   ASSERT_TRUE(ClaveGerentePorConfirmar());
   auto* grid = PanelPorConfirmar()->findChild<QTableWidget*>(QStringLiteral("strgrdPorConfirmar"));
   ASSERT_EQ(grid->rowCount(), 1);
-  EXPECT_EQ(grid->item(0, 0)->text(), listada);
+  // Its name, then the payment as its call carried it.
+  EXPECT_EQ(grid->item(0, 0)->text(),
+            listada + QStringLiteral("\nse envió importe 300, cambio 49.5, tipo de cambio 1, moneda MXN"));
   EXPECT_FALSE(grid->item(0, 4)->text().isEmpty());  // waiting since its answer was lost
 
   grid->setCurrentCell(0, 0);

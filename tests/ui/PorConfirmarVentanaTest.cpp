@@ -61,9 +61,24 @@ class PorConfirmarVentana : public ::testing::Test {
   }
 
   QTableWidget* Grid() { return v.Control<QTableWidget>("strgrdPorConfirmar"); }
+  // The question before a cut's, shift's or skim's id is taken, with the
+  // figures shown; by default those of the fixture's cut, sent before the
+  // terminal kept what it sent.
+  static QString Comparar(const QString& pieza, int id,
+                          const QStringList& cifras = {QStringLiteral(
+                              "La terminal no guardó lo que envió de este corte (se envió con una versión "
+                              "anterior): no hay cifras con qué compararlo.")}) {
+    return QStringLiteral(
+               "¿Llegó al back office %1 con el id %2? La terminal no puede leer ese registro del back "
+               "office: tómelo sólo si muestra esto:\n\n%3\n\nSi algo no coincide, responda No.")
+        .arg(pieza)
+        .arg(id)
+        .arg(cifras.join(u'\n'));
+  }
+  // Each row's name: its first line (what went, when kept, follows).
   QStringList Pendientes() {
     QStringList filas;
-    for (int i = 0; i < Grid()->rowCount(); ++i) filas << Grid()->item(i, 0)->text();
+    for (int i = 0; i < Grid()->rowCount(); ++i) filas << Grid()->item(i, 0)->text().section(u'\n', 0, 0);
     return filas;
   }
   void Elegir(const QString& pendiente) { Grid()->setCurrentCell(int(Pendientes().indexOf(pendiente)), 0); }
@@ -282,12 +297,7 @@ TEST_F(PorConfirmarVentana, APieceThatCameBackAsksBeforeItGoesAgain) {
       QList<bool> respuestas;
       QStringList preguntas, noPorOmision;
     } casos[] = {
-        {devuelto,
-         "btnLlego",
-         "4513",
-         {false},
-         {QStringLiteral("¿Llegó al back office %1 con el id 4513? Cuenta como enviado.").arg(devuelto)},
-         {}},
+        {devuelto, "btnLlego", "4513", {false}, {Comparar(devuelto, 4513)}, {Comparar(devuelto, 4513)}},
         {devuelto, "btnLlego", "4512", {false}, {otraVez}, {otraVez}},
         {QStringLiteral("depósito 2 del turno 4"),
          "btnNoLlego",
@@ -314,11 +324,14 @@ TEST_F(PorConfirmarVentana, APieceThatCameBackAsksBeforeItGoesAgain) {
       EXPECT_EQ(Valor("SELECT COALESCE(IdCorteServidor, 0) || '/' || EnvioEnCurso FROM IdsCortesEncabezado"),
                 QStringLiteral("0/1"));  // nothing changed
     }
-    // "Sí": it arrived under the refused id, typed again.
+    // "Sí": it arrived under the refused id, typed again, its figures compared.
     Elegir(devuelto);
+    v.avisos->preguntasNoPorOmision.clear();
     v.avisos->ResponderEntrada(QStringLiteral("4512"));
     v.avisos->ResponderPregunta(true);
+    v.avisos->ResponderPregunta(true);
     v.Control<QPushButton>("btnLlego")->click();
+    EXPECT_EQ(v.avisos->preguntasNoPorOmision, (QStringList{otraVez, Comparar(devuelto, 4512)}));
     EXPECT_EQ(Valor("SELECT IdCorteServidor || '/' || IdTecleado || '/' || EnvioEnCurso || '/' || "
                     "COALESCE(IdRechazado, 0) FROM IdsCortesEncabezado"),
               QStringLiteral("4512/4512/0/0"));
@@ -410,9 +423,113 @@ TEST_F(PorConfirmarVentana, AnotherCutsIdIsRefusedAndTheConfirmationRepeatsTheId
   v.avisos->ResponderEntrada(QStringLiteral("4512"));
   v.avisos->ResponderPregunta(true);
   v.Control<QPushButton>("btnLlego")->click();
-  EXPECT_EQ(v.avisos->preguntas,
-            QStringList{"¿Llegó al back office corte de caja 1 con el id 4512? Cuenta como enviado."});
+  EXPECT_EQ(v.avisos->preguntas, QStringList{Comparar(QStringLiteral("corte de caja 1"), 4512)});
   EXPECT_EQ(Valor("SELECT IdCorteServidor FROM IdsCortesEncabezado WHERE ID = 1"), QStringLiteral("4512"));
+}
+
+// A cut's, a shift's or a skim's id, which the back office gives no read
+// of: one this store holds for another piece, or that a manager gave
+// another piece (taken or refused since), is refused in words, nothing
+// asked; a free one is taken only once the manager confirms against what
+// the back office's record must show, and a manager who does not leaves
+// the piece listed, nothing linked.
+TEST_F(PorConfirmarVentana, ACutsShiftsOrSkimsIdIsTakenOnlyAgainstItsFigures) {
+  v.Bd().Ejecutar(
+      "UPDATE IdsCortesEncabezado SET EncabezadoEnviado = '{\"IdCaja\":\"1\",\"ImporteTotalVentas\":\"100\","
+      "\"CantidadVentas\":\"2\",\"ImporteTotalCancelado\":\"0\",\"CantidadVentasCanceladas\":\"0\","
+      "\"FechaCorte\":\"2026-12-14T20:00:00\",\"FechaHoraAlta\":\"2026-12-14T20:01:00\","
+      "\"IdUsuarioRealizaCorte\":\"8\",\"Usuario\":\"ana\",\"Formas\":[{\"Clave\":\"1\",\"Forma\":"
+      "\"Efectivo\",\"Importe\":\"60\"},{\"Clave\":\"2\",\"Forma\":\"Tarjeta de "
+      "crédito\",\"Importe\":\"40\"}]}'");
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsTurnos (IdTurno, IdTurnoServidor, IdCaja, FechaHoraAperturaCaja, FechaHoraCierreCaja, "
+      "IdCorteCaja, IdCorteCajaServidor) VALUES (4, 0, 1, '14/12/2026 08:00:00', '14/12/2026 20:00:00', 1, "
+      "0), "
+      "(8, 401, 1, '13/12/2026 08:00:00', '13/12/2026 20:00:00', 9, 803), (5, 0, 1, '12/12/2026 08:00:00', "
+      "'12/12/2026 20:00:00', 0, 0)");
+  v.Bd().Ejecutar("UPDATE IdsTurnos SET EnvioEnCurso = 1 WHERE IdTurno = 4");
+  v.Bd().Ejecutar("UPDATE IdsTurnos SET IdRechazado = 402, EnvioEnCurso = 1 WHERE IdTurno = 5");
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsCortesEncabezado (ID, FechaCorteRealizadoFormato, IdCaja, IdEmpresa, IdCorteServidor, "
+      "IdTecleado, IdRechazado) VALUES (9, '13/12/2026 20:00:00', 1, 1, 801, 801, NULL), (7, '12/12/2026 "
+      "20:00:00', 1, 1, 0, NULL, 802)");
+  v.Bd().Ejecutar("UPDATE IdsCortesEncabezado SET EnvioEnCurso = 1 WHERE ID = 7");
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsSkims (IdSkim, IdSkimServidor, IdTurno, IdTurnoServidor, IdTipoSkim, IdCaja, Fecha, "
+      "Importe) VALUES (6, 601, 9, 403, 1, 1, '13/12/2026 12:00:00', 20)");
+  v.Bd().Ejecutar("UPDATE IdsSkims SET IdConceptoSkim = 5, ClaveMoneda = 'MXN' WHERE IdSkim = 2");
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsConceptosSkims (IdConceptoSkim, ConceptoSkim, IdTipoSkim) VALUES (5, 'Fondo', 2)");
+  ASSERT_NO_FATAL_FAILURE(Abrir());
+
+  const struct {
+    QString pendiente;
+    const char* id;  // the piece's back-office id as stored
+    QList<std::pair<int, QString>> ajenos;
+    int correcto;
+    QStringList cifras;
+  } casos[] = {
+      {QStringLiteral("corte de caja 1"),
+       "SELECT COALESCE(IdCorteServidor, 0) FROM IdsCortesEncabezado WHERE ID = 1",
+       {{801, QStringLiteral("El id 801 ya es del corte de caja 9 en esta terminal.")},
+        {803, QStringLiteral("El id 803 ya es del corte de caja 9 en esta terminal.")},
+        {802, QStringLiteral("El id 802 se dio al corte de caja 7 de esta terminal y el back office no lo "
+                             "aceptó: no es de este.")}},
+       4512,
+       {QStringLiteral("Caja: CAJA 1 (id 1)"),
+        QStringLiteral("Fecha del corte: 14/12/2026 20:00:00; alta: 14/12/2026 20:01:00"),
+        QStringLiteral("Usuario: ana (id 8)"), QStringLiteral("Total de ventas: 100 en 2 ventas"),
+        QStringLiteral("Cancelado: 0 en 0 ventas"),
+        QStringLiteral("Formas de pago: Efectivo 60.00, Tarjeta de crédito 40.00")}},
+      {QStringLiteral("turno 4 (corte de caja 1)"),
+       "SELECT COALESCE(IdTurnoServidor, 0) FROM IdsTurnos WHERE IdTurno = 4",
+       {{401, QStringLiteral("El id 401 ya es del turno 8 en esta terminal.")},
+        {403, QStringLiteral("El id 403 ya es del turno 9 en esta terminal.")},
+        {402, QStringLiteral("El id 402 se dio al turno 5 de esta terminal y el back office no lo aceptó: no "
+                             "es de este.")}},
+       4400,
+       {QStringLiteral("Caja: CAJA 1 (id 1)"),
+        QStringLiteral("Apertura: 14/12/2026 08:00:00; cierre: 14/12/2026 20:00:00"),
+        QStringLiteral("Corte de caja: 1")}},
+      {QStringLiteral("depósito 2 del turno 4"),
+       "SELECT COALESCE(IdSkimServidor, 0) FROM IdsSkims WHERE IdSkim = 2",
+       {{601, QStringLiteral("El id 601 ya es del retiro 6 en esta terminal.")}},
+       4600,
+       {QStringLiteral("Depósito: 40.00 MXN"), QStringLiteral("Concepto: Fondo"),
+        QStringLiteral("Fecha: 14/12/2026 12:00:00"), QStringLiteral("Turno: 4")}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.pendiente.toStdString());
+    ASSERT_TRUE(Pendientes().contains(caso.pendiente)) << Pendientes().join(u'|').toStdString();
+    for (const auto& [id, texto] : caso.ajenos) {
+      v.avisos->mensajes.clear();
+      v.avisos->preguntas.clear();
+      Elegir(caso.pendiente);
+      v.avisos->ResponderEntrada(QString::number(id));
+      v.Control<QPushButton>("btnLlego")->click();
+      EXPECT_EQ(v.avisos->mensajes, QStringList{texto});
+      EXPECT_EQ(v.avisos->preguntas, QStringList());
+      EXPECT_EQ(Valor(caso.id), QStringLiteral("0"));
+    }
+    // Not confirmed: the default answer.
+    const QString pregunta = Comparar(caso.pendiente, caso.correcto, caso.cifras);
+    v.avisos->preguntasNoPorOmision.clear();
+    Elegir(caso.pendiente);
+    v.avisos->ResponderEntrada(QString::number(caso.correcto));
+    v.Control<QPushButton>("btnLlego")->click();
+    EXPECT_EQ(v.avisos->preguntasNoPorOmision, QStringList{pregunta});
+    EXPECT_EQ(Valor(caso.id), QStringLiteral("0"));
+    EXPECT_TRUE(Pendientes().contains(caso.pendiente));
+
+    Elegir(caso.pendiente);
+    v.avisos->ResponderEntrada(QString::number(caso.correcto));
+    v.avisos->ResponderPregunta(true);
+    v.Control<QPushButton>("btnLlego")->click();
+    EXPECT_EQ(v.avisos->preguntasNoPorOmision.size(), 2);
+    EXPECT_EQ(Valor(caso.id), QString::number(caso.correcto));
+    EXPECT_FALSE(Pendientes().contains(caso.pendiente));
+  }
+  EXPECT_TRUE(v.LogExcepciones().isEmpty()) << v.LogExcepciones().toStdString();
 }
 
 // A run holds the marks: a decision taken meanwhile is refused and changes

@@ -42,7 +42,7 @@ constexpr const char* kRechazadoTurno =
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 111> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 113> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
@@ -159,6 +159,10 @@ constexpr std::array<ColumnaAgregada, 111> kColumnasAgregadas{{
     // The back office holds another sale under its series and folio, or one
     // nothing tells from it.
     {"IdsPedidos", "OtraVentaBackoffice", "INTEGER", {}},
+    // What went on the wire for a cut's header and for its forms in flight;
+    // NULL on a row sent before: nothing was kept of it.
+    {"IdsCortesEncabezado", "EncabezadoEnviado", "TEXT", {}},
+    {"IdsCortePagosCompras", "FormasEnCursoEnviadas", "TEXT", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {

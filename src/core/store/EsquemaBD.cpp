@@ -38,7 +38,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "EfectivoEntregado REAL, EfectivoFinal REAL, IdTurno INTEGER, IdEmpresa INTEGER, "
      "IdCaja INTEGER, Depositos REAL, Retiros REAL, Faltante REAL, Cambio REAL, IdCorteServidor INTEGER, "
      "EnvioEnCurso INTEGER, EnvioEnCursoDesde TEXT, RechazoServidor TEXT, IdTecleado INTEGER, "
-     "IdRechazado INTEGER)",
+     "IdRechazado INTEGER, EncabezadoEnviado TEXT)",
      "ID"},  // 4
     {"Configuraciones",
      "CREATE TABLE IF NOT EXISTS Configuraciones (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -151,7 +151,8 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "CREATE TABLE IF NOT EXISTS IdsCortePagosCompras (IdsCortePagos INTEGER PRIMARY KEY AUTOINCREMENT, "
      "TotalPago REAL NOT NULL, IdPedido INTEGER NOT NULL, FechaCorte TEXT NOT NULL, "
      "Enviado INTEGER NOT NULL, NumeroOrdenPedido TEXT, IdEncabezadoCorte INT, FormasEnviadas TEXT, "
-     "DetalleEnviado INTEGER, FormasEnCurso TEXT, DetalleEnCurso INTEGER, EnvioEnCursoDesde TEXT)",
+     "DetalleEnviado INTEGER, FormasEnCurso TEXT, DetalleEnCurso INTEGER, EnvioEnCursoDesde TEXT, "
+     "FormasEnCursoEnviadas TEXT)",
      "IdsCortePagos"},  // 22
     {"IdsDetalleCortePagoCompras",
      "CREATE TABLE IF NOT EXISTS IdsDetalleCortePagoCompras (IdDetalleCortePagoCompras INTEGER PRIMARY KEY "

@@ -26,6 +26,7 @@
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
 #include "sync/BloqueoSincronizacion.h"
+#include "sync/ComprobacionIdCorte.h"
 #include "sync/ComprobacionIdVenta.h"
 #include "sync/CorridaSincronizacion.h"
 #include "sync/EnvioInmediato.h"
@@ -140,7 +141,9 @@ void PorConfirmarVentana::Llenar() {
   for (const sync::TPorConfirmar& p : piezas_) {
     const int fila = grid->rowCount();
     grid->insertRow(fila);
-    grid->setItem(fila, 0, new QTableWidgetItem(p.Descripcion));
+    grid->setItem(
+        fila, 0,
+        new QTableWidgetItem(p.Enviado.isEmpty() ? p.Descripcion : p.Descripcion + u'\n' + p.Enviado));
     grid->setItem(fila, 1, new QTableWidgetItem(p.Caja));
     grid->setItem(fila, 2, new QTableWidgetItem(TextoFecha(p.Fecha)));
     grid->setItem(fila, 3,
@@ -170,8 +173,10 @@ void PorConfirmarVentana::btnCerrarPorConfirmarClick() {
 // a manager gave: its questions default to no as well. The refused id typed
 // again is taken only once the manager says it is the piece's; sending the
 // piece again risks a second one in the back office, and is asked again in
-// those words.
-bool PorConfirmarVentana::Confirmado(const sync::TPorConfirmar& pieza, bool llego, int id) {
+// those words. A cut's, a shift's or a skim's id is taken only once the
+// manager has compared the back office's record with the figures shown.
+bool PorConfirmarVentana::Confirmado(const sync::TPorConfirmar& pieza, bool llego, int id,
+                                     const QStringList& cifras) {
   Avisos& avisos = tienda_.avisos();
   // Cancelled: either answer is only noted, and nothing is sent. One the
   // back office cancelled needs nothing more there.
@@ -217,8 +222,10 @@ bool PorConfirmarVentana::Confirmado(const sync::TPorConfirmar& pieza, bool lleg
   const bool devuelta = sync::Devuelta(pieza);
   if (llego && devuelta) {
     const QString otraVez = sync::PreguntaIdRechazado(pieza.Nombre, pieza.IdBackoffice, id);
-    if (!otraVez.isEmpty()) return avisos.PreguntarNoPorOmision(otraVez);
+    if (!otraVez.isEmpty() && !avisos.PreguntarNoPorOmision(otraVez)) return false;
   }
+  if (llego && id > 0 && sync::ComprobarIdCorte(pieza.Tipo))
+    return avisos.PreguntarNoPorOmision(sync::PreguntaIdCorte(pieza, id, cifras));
   const QString pregunta =
       !llego ? QStringLiteral("¿No llegó al back office %1? Se enviará en la siguiente sincronización.")
                    .arg(pieza.Descripcion)
@@ -255,6 +262,7 @@ void PorConfirmarVentana::Resolver(bool llego) {
     return;
   }
   int id = 0;
+  QStringList cifras;
   if (llego && sync::PideIdBackoffice(pieza.Tipo)) {
     const std::optional<QString> texto =
         tienda_.avisos().Pedir(kTitulo, QStringLiteral("Id en el back office de ") + pieza.Descripcion, {});
@@ -269,17 +277,21 @@ void PorConfirmarVentana::Resolver(bool llego) {
     }
     id = *leido;
     try {
-      if (const QString ajeno = sync::IdBackofficeAjeno(tienda_.almacen().DatosLumeqsysVR(), pieza, id);
+      bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
+      const bool corte = sync::ComprobarIdCorte(pieza.Tipo);
+      if (const QString ajeno =
+              corte ? sync::IdCorteAjeno(conexion, pieza, id) : sync::IdBackofficeAjeno(conexion, pieza, id);
           !ajeno.isEmpty()) {
         tienda_.avisos().Mostrar(ajeno);
         return;
       }
+      if (corte) cifras = sync::CifrasParaComparar(conexion, pieza);
     } catch (const std::exception& e) {
       tienda_.MostrarExcepcion(e, QStringLiteral(" Error al confirmar el pendiente : "));
       return;
     }
   }
-  if (!Confirmado(pieza, llego, id)) return;
+  if (!Confirmado(pieza, llego, id, cifras)) return;
   if (llego && sync::ComprobarIdVenta(pieza.Tipo)) return LlegoConIdVenta(pieza, id);
   // A run reads and writes these marks: no decision while one is under way.
   sync::BloqueoSincronizacion bloqueo(tienda_.sesion(), std::try_to_lock);

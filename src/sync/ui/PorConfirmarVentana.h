@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <functional>
 
 #include "core/ui/Servicios.h"
@@ -53,7 +54,7 @@ class PorConfirmarVentana : public QObject {
   void Mostrar();
   void Llenar();
   void Resolver(bool llego);
-  bool Confirmado(const sync::TPorConfirmar& pieza, bool llego, int id);
+  bool Confirmado(const sync::TPorConfirmar& pieza, bool llego, int id, const QStringList& cifras);
   void LlegoConIdVenta(const sync::TPorConfirmar& pieza, int id);
 
   SesionTienda& tienda_;
