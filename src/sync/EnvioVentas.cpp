@@ -923,7 +923,7 @@ class EnvioVenta {
   bool EstadoLeido() {
     if (estadoConocido_) return true;
     Confirmar();
-    const bool ajeno = NadaEnviadoDeAqui();
+    const bool ajeno = NadaEnviadoDeAqui(c_.conexion, estado_);
     Relectura r = Senas();
     r.IdPedidoWeb = estado_.IdPedidoWeb;
     if (!ajeno) {
@@ -948,14 +948,6 @@ class EnvioVenta {
     if (Juzgar(r).veredicto != Veredicto::Cancelada) return true;
     CanceladaPorBackoffice();
     return false;
-  }
-
-  // No payment of the sale went from here, nor is one or a line in doubt.
-  bool NadaEnviadoDeAqui() {
-    if (!estado_.PagosEnDuda.isEmpty() || !estado_.LineasEnDuda.isEmpty()) return false;
-    for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
-      if (p.Enviado) return false;
-    return true;
   }
 
   // What a linked record holds of the pieces never sent from here is marked
