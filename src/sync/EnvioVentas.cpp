@@ -13,7 +13,6 @@
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
 #include "core/modules/LNControl.h"
-#include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/BaseDatos.h"
 #include "payment/EstadoEnvioVenta.h"
 #include "payment/LNPedidos.h"
@@ -22,6 +21,7 @@
 #include "sync/IdRepetido.h"
 #include "sync/LNPorConfirmar.h"
 #include "sync/PantallaSincronizacion.h"
+#include "sync/PiezasVenta.h"
 #include "sync/RelecturaVenta.h"
 
 namespace zarvo::sync {
@@ -29,38 +29,6 @@ namespace zarvo::sync {
 using backoffice::respuesta;
 using backoffice::soap::Decimal;
 using backoffice::soap::ErrorSoap;
-
-void ResultadoEnvio::Sumar(const ResultadoEnvio& otro) {
-  Correcto = Correcto && otro.Correcto;
-  TransporteFallido = TransporteFallido || otro.TransporteFallido;
-  const auto agregar = [](QStringList& a, const QStringList& b) {
-    for (const QString& n : b)
-      if (!a.contains(n)) a << n;
-  };
-  agregar(PorConfirmar, otro.PorConfirmar);
-  agregar(EnDuda, otro.EnDuda);
-  agregar(SinEnviar, otro.SinEnviar);
-  agregar(EnEspera, otro.EnEspera);
-  agregar(NoEnviables, otro.NoEnviables);
-  agregar(CanceladasTrasCorte, otro.CanceladasTrasCorte);
-  agregar(OtroTotal, otro.OtroTotal);
-  EnPanel = EnPanel || otro.EnPanel;
-  Completas += otro.Completas;
-}
-
-namespace {
-SolicitudEnvio ConTransporteEnvio(SolicitudEnvio s) {
-  s.parametros = ConTransporte(std::move(s.parametros));
-  return s;
-}
-}  // namespace
-
-ContextoEnvio::ContextoEnvio(bd::Conexion& conexion_, SolicitudEnvio solicitud_,
-                             PantallaSincronizacion* pantalla_)
-    : conexion(conexion_),
-      solicitud(ConTransporteEnvio(std::move(solicitud_))),
-      pantalla(pantalla_),
-      plazoLlamadasMs(configuracion::LeerLimitesTransporte().plazoLlamadasMs) {}
 
 namespace {
 
@@ -188,62 +156,6 @@ Politica PoliticaPendientes() {
   };
   return p;
 }
-
-// A payment movement not yet accepted by the back office.
-struct Pago {
-  int IdMovtoVenta = 0;
-  QString TipoPago;
-  double Importe = 0;
-  double Cambio = 0;
-  QString Referencia;
-  QString ClaveMoneda;
-  double ValorTipoCambio = 0;
-  bool Enviado = false;
-  // What the back office counts as paid by it.
-  double Neto() const { return Importe * (ValorTipoCambio == 0 ? 1 : ValorTipoCambio) - Cambio; }
-};
-
-QList<Pago> LeerPagos(bd::Conexion& conexion, const QString& numeroOrden) {
-  bd::Sentencia s = conexion.Preparar(
-      "SELECT IdMovtoVenta, TipoPago, ImporteMovimiento, CambioVenta, ReferenciaFormaPago, ClaveMoneda, "
-      "ValorTipoCambio, EnviadoWeb FROM IdsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND "
-      "Referencia = :PReferencia COLLATE NOCASE ORDER BY IdMovtoVenta");
-  s.Enlazar("POrden", numeroOrden).Enlazar("PReferencia", QStringLiteral("PAGO"));
-  QList<Pago> pagos;
-  while (s.Siguiente()) {
-    Pago p;
-    p.IdMovtoVenta = s.Entero("IdMovtoVenta");
-    p.TipoPago = s.Texto("TipoPago").trimmed();
-    p.Importe = s.Real("ImporteMovimiento");
-    p.Cambio = s.Real("CambioVenta");
-    p.Referencia = s.Texto("ReferenciaFormaPago");
-    p.ClaveMoneda = s.Texto("ClaveMoneda");
-    p.ValorTipoCambio = s.Real("ValorTipoCambio");
-    p.Enviado = s.Entero("EnviadoWeb") != 0;
-    pagos.append(p);
-  }
-  return pagos;
-}
-
-}  // namespace
-
-Relectura ConPiezasNuncaEnviadas(bd::Conexion& conexion, const TPedido& venta, const Relectura& leida,
-                                 int idPedidoWeb) {
-  Relectura r = leida;
-  r.IdPedidoWeb = idPedidoWeb;
-  r.UnoAUno = true;
-  r.Lineas = LeerDetallesPedido(conexion, venta.IdPedido);
-  for (const TPedidoDetalle& l : r.Lineas)
-    if (!l.Baja && !l.EnviadoWeb && l.IdDetallePedido <= 0) r.LineasEnCurso.insert(l.IdDetalleLocal);
-  for (const Pago& p : LeerPagos(conexion, venta.NumeroOrden))
-    r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, !p.Enviado});
-  // Nothing of this sale but its header was sent before: an absence is
-  // the back office's word.
-  r.EsperaPasada = true;
-  return r;
-}
-
-namespace {
 
 // The form of payment's id by its name over all registers; 0 when none.
 int IdFormaPago(bd::Conexion& conexion, const QString& tipoPago) {
@@ -524,7 +436,7 @@ class EnvioVenta {
   // Nothing of the sale itself is left to send or to settle.
   bool Entera() {
     if (estado_.Etapa != kVentaSinDuda || estado_.Pendiente || !LineasPorEnviar().isEmpty()) return false;
-    for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
+    for (const PagoVenta& p : LeerPagos(c_.conexion, v_.NumeroOrden))
       if (!p.Enviado) return false;
     return true;
   }
@@ -928,7 +840,7 @@ class EnvioVenta {
     r.IdPedidoWeb = estado_.IdPedidoWeb;
     if (!ajeno) {
       r.Lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
-      for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
+      for (const PagoVenta& p : LeerPagos(c_.conexion, v_.NumeroOrden))
         r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, false});
     }
     r.Leidas = LeerDelBackoffice(r.Folio, false);
@@ -1202,7 +1114,7 @@ class EnvioVenta {
     r.IdPedidoWeb = estado_.IdPedidoWeb;
     r.Lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
     for (const int id : estado_.LineasEnDuda) r.LineasEnCurso.insert(id);
-    for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden))
+    for (const PagoVenta& p : LeerPagos(c_.conexion, v_.NumeroOrden))
       r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, estado_.PagosEnDuda.contains(p.IdMovtoVenta)});
     // Nothing whose answer is unknown (a call that never left, a lost
     // discount): there is nothing to read.
@@ -1342,7 +1254,7 @@ class EnvioVenta {
 
   // The call that stopped the pass, if one did.
   std::optional<Escrito> Pagos() {
-    for (const Pago& p : LeerPagos(c_.conexion, v_.NumeroOrden)) {
+    for (const PagoVenta& p : LeerPagos(c_.conexion, v_.NumeroOrden)) {
       if (p.Enviado) continue;
       const int idForma = IdFormaPago(c_.conexion, p.TipoPago);
       if (idForma <= 0) {
@@ -1632,43 +1544,11 @@ void NombrarPosteosEnCurso(ContextoEnvio& c, ResultadoEnvio& r) {
 
 }  // namespace
 
-bool EsDeTransporte(const ErrorSoap& e) {
-  using backoffice::soap::TipoErrorSoap;
-  switch (e.Tipo()) {
-    case TipoErrorSoap::Conexion:
-    case TipoErrorSoap::TiempoAgotado:
-    case TipoErrorSoap::EstadoHttp:
-    case TipoErrorSoap::NoEsXml:
-      return true;
-    default:
-      return false;
-  }
-}
-
 QString MensajeFormaPagoFaltante(const QString& forma) {
   return QStringLiteral(
              "No existe la forma de pago \"%1\" en el catálogo de formas de pago: las ventas cobradas con "
              "ella quedan pendientes de enviar.")
       .arg(forma);
-}
-
-void ListarPorConfirmar(ResultadoEnvio& r, const QString& nombre) {
-  EscribirLogExcepciones(
-      QStringLiteral("No se pudo confirmar con el back office: %1; su respuesta no llegó y no se envía de "
-                     "nuevo (por confirmar)")
-          .arg(nombre));
-  if (!r.PorConfirmar.contains(nombre)) r.PorConfirmar.append(nombre);
-  r.Correcto = false;
-}
-
-void SinEnviar(ResultadoEnvio& r, const QString& nombre) {
-  if (!r.SinEnviar.contains(nombre)) r.SinEnviar.append(nombre);
-  r.Correcto = false;
-}
-
-void EnEspera(ResultadoEnvio& r, const QString& nombre) {
-  if (!r.EnEspera.contains(nombre)) r.EnEspera.append(nombre);
-  r.Correcto = false;
 }
 
 ResultadoEnvio EnviarVentaGenerada(ContextoEnvio& c) {

@@ -12,7 +12,6 @@
 #include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
 #include "register/LNSkims.h"
-#include "sync/ComprobacionIdVenta.h"
 #include "sync/IdTecleado.h"
 
 namespace zarvo::sync {
@@ -791,6 +790,10 @@ PiezaConId PiezaDe(TipoPorConfirmar tipo) {
 bool Devuelta(const TPorConfirmar& pieza) {
   return (pieza.Tipo == TipoPorConfirmar::EncabezadoCorte || pieza.Tipo == TipoPorConfirmar::Turno) &&
          pieza.IdBackoffice.Estado == EstadoId::Rechazado;
+}
+
+bool ComprobarIdVenta(TipoPorConfirmar tipo) {
+  return tipo == TipoPorConfirmar::EncabezadoVenta || tipo == TipoPorConfirmar::VentaIndistinta;
 }
 
 bool PideIdBackoffice(TipoPorConfirmar tipo) {
