@@ -20,6 +20,7 @@
 #include "sync/EnvioComun.h"
 #include "sync/IdRepetido.h"
 #include "sync/LNPorConfirmar.h"
+#include "sync/MarcasVenta.h"
 #include "sync/PantallaSincronizacion.h"
 #include "sync/PiezasVenta.h"
 #include "sync/RelecturaVenta.h"
@@ -165,38 +166,6 @@ int IdFormaPago(bd::Conexion& conexion, const QString& tipoPago) {
   return s.Siguiente() ? s.Entero("IdFormaPago") : 0;
 }
 
-// The marks of one sale, folded: what is written after a call waits in an
-// open transaction and is committed with the in-flight mark of the next
-// call, just before it goes, so every mark is durable before and after each
-// call at one commit per call, and no transaction is held across a call. A
-// rolled-back sent mark is harmless: its row's in-flight mark was committed
-// before the call, so the next run reads the sale back.
-class Marcas {
- public:
-  explicit Marcas(bd::Conexion& conexion) : conexion_(conexion) {}
-  // Before a write: gathers it with the marks still to commit.
-  bd::Conexion& Escribir() {
-    if (!transaccion_) transaccion_.emplace(conexion_);
-    return conexion_;
-  }
-  void Confirmar() {
-    if (!transaccion_) return;
-    try {
-      transaccion_->Confirmar();
-    } catch (...) {
-      transaccion_.reset();
-      throw;
-    }
-    transaccion_.reset();
-  }
-  // Rolls back the marks not committed yet.
-  void Descartar() { transaccion_.reset(); }
-
- private:
-  bd::Conexion& conexion_;
-  std::optional<bd::Transaccion> transaccion_;
-};
-
 // The device text the back office expects of this read.
 const QString kDispositivoLectura = QStringLiteral("Windows");
 
@@ -292,12 +261,6 @@ Suceso SucesoDeLectura(Veredicto v) {
   return Suceso::SinLectura;
 }
 
-// Another hand changed the sale since its pass read it (a manager's answer,
-// a cancel): the pass ends there, writing and calling nothing more of the
-// sale. It is the pass's own outcome, not a failure: no failure's handler
-// may take it.
-struct CambioAjeno {};
-
 // One sale through the protocol.
 class EnvioVenta {
  public:
@@ -323,12 +286,12 @@ class EnvioVenta {
     if (perdida_ && estado_.IdPedidoWeb <= 0) DejarEnDuda();
     if (pendienteFallido_) Pendiente();
     try {
-      Confirmar();
+      marcas_.Confirmar();
     } catch (const std::exception& e) {
       // Rolled back: the pending flag, at least, goes in a commit of its own.
       Excepcion(e);
       try {
-        Confirmar();
+        marcas_.Confirmar();
       } catch (const std::exception& otra) {
         EscribirLogExcepciones(QStringLiteral("No se pudo marcar como pendiente la venta %1: %2")
                                    .arg(v_.NumeroOrden, QString::fromUtf8(otra.what())));
@@ -339,7 +302,7 @@ class EnvioVenta {
     if (perdido && respondio_ && !lecturaPerdida_) perdido = false;
     if (perdida_ && !perdido && !lecturaPerdida_ && QuedaPorEnviar())
       SinEnviar(r_, QStringLiteral("venta %1").arg(v_.NumeroOrden));
-    if (ajena_) CambiadaFuera();
+    if (marcas_.Ajena()) CambiadaFuera();
     if (perdido || lecturaPerdida_ || backofficePerdido_) {
       r_.TransporteFallido = true;
       return false;
@@ -375,8 +338,7 @@ class EnvioVenta {
   void Ejecutar() {
     // The pass's one read of the sale's state (the download may have linked
     // it since the run read its list); from here the pass keeps it.
-    estado_ = LeerEstadoEnvio(c_.conexion, v_.IdPedido);
-    copiaVieja_ = false;
+    marcas_.Leer();
     bool conciliar = false;
     switch (QueSigue(estado_, Cumplida(estado_.Perdida))) {
       case SiguientePaso::Anotada:
@@ -402,7 +364,7 @@ class EnvioVenta {
         // That loss is over: a write lost from here on waits from its own.
         // Kept, should the header sent again never leave.
         reenvio_ = estado_;
-        Cambiar(TrasDudaAsentada);
+        marcas_.Cambiar(TrasDudaAsentada);
         [[fallthrough]];
       case SiguientePaso::Escribir:
         if (estado_.IdPedidoWeb <= 0) {
@@ -427,9 +389,9 @@ class EnvioVenta {
     Descuento();
     if (const auto alto = Lineas(lineas)) return Detener(*alto);
     // The sale stops waiting in the commit of its last marks.
-    Cambiar(TrasSinDuda);
+    marcas_.Cambiar(TrasSinDuda);
     if (!correcta_) return Pendiente();
-    Cambiar([](const EstadoEnvioVenta& e) { return TrasPendiente(e, false); });
+    marcas_.Cambiar([](const EstadoEnvioVenta& e) { return TrasPendiente(e, false); });
     Posteo();
   }
 
@@ -454,7 +416,7 @@ class EnvioVenta {
     EscribirLogOperaciones(
         QStringLiteral("La venta con Folio = \"%1\" se canceló antes de enviarse: no se envía")
             .arg(v_.NumeroOrden));
-    Cambiar(TrasCanceladaSinEnviar);
+    marcas_.Cambiar(TrasCanceladaSinEnviar);
   }
 
   // Read back once: held, a manager is told; absent, nothing waits for it.
@@ -469,7 +431,7 @@ class EnvioVenta {
     const Transicion& t = Siguiente(true, suceso);
     if (t.marca == Marca::Libre)
       return j.veredicto == Veredicto::Encontrada ? ListarCancelada(j.IdPedidoWeb) : CanceladaSinEnviar();
-    Cambiar([suceso](const EstadoEnvioVenta& e) { return TrasReleerCancelada(e, suceso); });
+    marcas_.Cambiar([suceso](const EstadoEnvioVenta& e) { return TrasReleerCancelada(e, suceso); });
     if (t.listar) return ListarCancelada();
     Pendiente();
   }
@@ -479,7 +441,8 @@ class EnvioVenta {
   // and a manager is told.
   void ListarCancelada(int idPedidoWeb = 0) {
     const EstadoEnvioVenta antes = estado_;
-    Cambiar([idPedidoWeb](const EstadoEnvioVenta& e) { return TrasListarCanceladaAqui(e, idPedidoWeb); });
+    marcas_.Cambiar(
+        [idPedidoWeb](const EstadoEnvioVenta& e) { return TrasListarCanceladaAqui(e, idPedidoWeb); });
     const QString motivo = AvisarCanceladaAqui(antes, estado_);
     if (!motivo.isEmpty()) Listar(motivo);
   }
@@ -494,11 +457,11 @@ class EnvioVenta {
   void Posteo() {
     if (estado_.Posteo == kPosteoPorEnviar && !PosteoActivo(c_.conexion, v_.IdEmpresa))
       CambiarPosteo(kPosteoNinguno);  // the company does not post its sales
-    Confirmar();
+    marcas_.Confirmar();
     const QString nombre = NombrePosteo(v_.NumeroOrden);
     if (estado_.Posteo == kPosteoPorEnviar) {
       CambiarPosteo(kPosteoEnCurso);
-      Confirmar();
+      marcas_.Confirmar();
       try {
         EnviarPedidoComercial(c_, estado_.IdPedidoWeb);
       } catch (const ErrorSoap& e) {
@@ -523,7 +486,7 @@ class EnvioVenta {
   void Recibio(const QString& pieza) { c_.enviadoEnCorrida[v_.IdPedido] << pieza; }
 
   void CambiarPosteo(EstadoPosteo posteo) {
-    Cambiar([posteo](const EstadoEnvioVenta& e) { return TrasPosteo(e, posteo); });
+    marcas_.Cambiar([posteo](const EstadoEnvioVenta& e) { return TrasPosteo(e, posteo); });
   }
 
   // The header's call, by the header's rows of the transitions; it logs
@@ -565,7 +528,7 @@ class EnvioVenta {
       try {
         if (t.perdidaNueva) Perdida();
         // Refused or never left: the header is not there.
-        if (t.marca == Marca::Libre && id <= 0) Cambiar(TrasSinDuda);
+        if (t.marca == Marca::Libre && id <= 0) marcas_.Cambiar(TrasSinDuda);
         if (t.marca == Marca::Igual && enDudaAntes && suceso != Suceso::FalloAlmacen) RestaurarDuda();
         // Sent and in flight in one commit: from here until its last mark
         // the sale waits to be sent, whatever stops the run. Its posting is
@@ -574,7 +537,8 @@ class EnvioVenta {
         if (id > 0 && !Enlazar(id))
           return Hecho(Resultado::Almacen, QStringLiteral("no se pudo marcar la venta como enviada"));
         if (id > 0) Recibio(QStringLiteral("encabezado"));
-        assert(t.marca == Marca::Igual || ajena_ || estado_.EncabezadoEnDuda() == (t.marca == Marca::EnDuda));
+        assert(t.marca == Marca::Igual || marcas_.Ajena() ||
+               estado_.EncabezadoEnDuda() == (t.marca == Marca::EnDuda));
         // A refusal tells nothing of the first header: only a read of it does.
         if (t.releer && id <= 0) return ReleerEncabezado(texto, conciliar);
         if (t.releer) conciliar = true;
@@ -589,12 +553,12 @@ class EnvioVenta {
     // history's cancel exclude each other: a sale cancelled meanwhile is
     // not sent, and one whose header is out cannot be cancelled.
     try {
-      if (estado_.Etapa == kVentaSinDuda && !Intentar(TrasEncabezadoEnVuelo)) {
-        if (!estado_.Cancelada) throw Ajena();
+      if (estado_.Etapa == kVentaSinDuda && !marcas_.Intentar(TrasEncabezadoEnVuelo)) {
+        if (!estado_.Cancelada) throw marcas_.Fuera();
         CanceladaSinEnviar();
         return Hecho(Resultado::Cancelada);
       }
-      Confirmar();
+      marcas_.Confirmar();
     } catch (const std::exception& e) {
       return fin(Suceso::FalloAlmacen, Resultado::Almacen, QString::fromUtf8(e.what()));
     }
@@ -638,7 +602,7 @@ class EnvioVenta {
   bool Enlazar(int id) {
     try {
       if (IdDeOtraVenta(id)) return false;
-      Cambiar([id](const EstadoEnvioVenta& e) { return TrasEnlazada(e, id); });
+      marcas_.Cambiar([id](const EstadoEnvioVenta& e) { return TrasEnlazada(e, id); });
       return true;
     } catch (const std::exception& e) {
       EscribirLogExcepciones(QStringLiteral("Ocurrió un error al actualizar el IdWeb: %1 de la venta: %2. "
@@ -658,7 +622,7 @@ class EnvioVenta {
     const QString motivo = MotivoIdRepetido(id, otra);
     const QDateTime perdida = reenvio_ ? reenvio_->Perdida : estado_.Perdida;
     const QDateTime ahora = c_.ahora();
-    Cambiar([&](const EstadoEnvioVenta& e) { return TrasIdRepetido(e, perdida, ahora, motivo); });
+    marcas_.Cambiar([&](const EstadoEnvioVenta& e) { return TrasIdRepetido(e, perdida, ahora, motivo); });
     if (estado_.Perdida != perdida)
       RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, estado_.Perdida);
     Listar(motivo);
@@ -676,7 +640,7 @@ class EnvioVenta {
   // leaves the header in doubt, counted.
   Escrito Duplicada(int id, double importe, bool& conciliar) {
     try {
-      Confirmar();
+      marcas_.Confirmar();
       Relectura r = Senas();
       r.Importe = importe;
       r.LecturasFallidas = reenvio_ ? reenvio_->LecturasFallidas : 0;
@@ -719,7 +683,7 @@ class EnvioVenta {
           // failure before those marks drops it too, and the header is read
           // back again, rather than the pieces found there sent again.
           marcas_.Descartar();
-          Olvidar();
+          marcas_.Olvidar();
           estadoConocido_ = false;
           throw;
         }
@@ -764,7 +728,7 @@ class EnvioVenta {
     const QDateTime perdida = reenvio_ ? reenvio_->Perdida : QDateTime();
     const int fallidas = reenvio_ ? reenvio_->LecturasFallidas : 0;
     const QDateTime ahora = c_.ahora();
-    Cambiar([&](const EstadoEnvioVenta& e) {
+    marcas_.Cambiar([&](const EstadoEnvioVenta& e) {
       EstadoEnvioVenta antes = e;
       antes.Perdida = perdida;
       antes.LecturasFallidas = fallidas;
@@ -805,7 +769,7 @@ class EnvioVenta {
   void AnotarCanceladaEnBackoffice(const QStringList& enviado) {
     const EstadoEnvioVenta antes = estado_;
     const QStringList debe = LoDebido(marcas_.Escribir(), estado_);
-    Cambiar([&](const EstadoEnvioVenta& e) {
+    marcas_.Cambiar([&](const EstadoEnvioVenta& e) {
       return TrasCancelacionEnBackoffice(e, e.IdPedidoWeb, debe, enviado);
     });
     AvisarCanceladaEnBackoffice(antes, estado_, estado_.IdPedidoWeb);
@@ -834,7 +798,7 @@ class EnvioVenta {
   // (PiezasDelRegistro), and without a read nothing more of it goes.
   bool EstadoLeido() {
     if (estadoConocido_) return true;
-    Confirmar();
+    marcas_.Confirmar();
     const bool ajeno = NadaEnviadoDeAqui(c_.conexion, estado_);
     Relectura r = Senas();
     r.IdPedidoWeb = estado_.IdPedidoWeb;
@@ -889,7 +853,7 @@ class EnvioVenta {
   // or one nothing tells from it: nothing goes to it, and a manager is told
   // why.
   void ListarOtraVenta(int otra, const QString& motivo) {
-    Cambiar([&](const EstadoEnvioVenta& e) { return TrasOtraVenta(e, otra, motivo); });
+    marcas_.Cambiar([&](const EstadoEnvioVenta& e) { return TrasOtraVenta(e, otra, motivo); });
     Listar(motivo);
   }
 
@@ -903,61 +867,7 @@ class EnvioVenta {
   // The sale goes in doubt again exactly as it was before its header went
   // again: the wait still counts from the first loss.
   void RestaurarDuda() {
-    Cambiar([this](const EstadoEnvioVenta& e) { return TrasReenvioSinNoticia(e, *reenvio_); });
-  }
-
-  // The one way the pass changes the sale's state: `paso`, pure, gives the
-  // next whole state from the one the pass holds, and only what changed is
-  // written, with the marks still to commit. False, with nothing written and
-  // the state read again, when another hand changed the sale since (a
-  // manager's answer, a cancel).
-  template <class Paso>
-  bool Intentar(Paso paso) {
-    bd::Conexion& m = marcas_.Escribir();
-    // Read when the pass began; here again only after a store failure.
-    if (copiaVieja_) {
-      estado_ = LeerEstadoEnvio(m, v_.IdPedido);
-      copiaVieja_ = false;
-    }
-    EstadoEnvioVenta despues = paso(std::as_const(estado_));
-    try {
-      if (!EscribirEstado(m, estado_, despues)) {
-        estado_ = LeerEstadoEnvio(m, v_.IdPedido);
-        return false;
-      }
-    } catch (...) {
-      Olvidar();
-      throw;
-    }
-    estado_ = std::move(despues);
-    return true;
-  }
-
-  // As Intentar; a change by another hand ends the pass, which writes
-  // nothing more of the sale, nor calls: the next run starts from what that
-  // hand left.
-  template <class Paso>
-  void Cambiar(Paso paso) {
-    if (ajena_ || !Intentar(std::move(paso))) throw Ajena();
-  }
-
-  // The store failed part-way, or rolled back what the copy holds: the next
-  // change reads the state again first.
-  void Olvidar() { copiaVieja_ = true; }
-
-  // Commits the marks so far; a commit that fails rolls them back.
-  void Confirmar() {
-    try {
-      marcas_.Confirmar();
-    } catch (...) {
-      Olvidar();
-      throw;
-    }
-  }
-
-  CambioAjeno Ajena() {
-    ajena_ = true;
-    return {};
+    marcas_.Cambiar([this](const EstadoEnvioVenta& e) { return TrasReenvioSinNoticia(e, *reenvio_); });
   }
 
   // The sale is left as another hand left it, for the next run to go on from.
@@ -976,7 +886,7 @@ class EnvioVenta {
   // refusal is a plain one; otherwise the doubt stands as it was.
   Escrito ReleerEncabezado(const QString& rechazo, bool& conciliar) {
     RestaurarDuda();
-    Confirmar();
+    marcas_.Confirmar();
     Relectura r = Senas();
     r.Importe = Cargo(c_.conexion, v_, p_.cargoPorOrden).first;
     r.Perdida = reenvio_->Perdida;
@@ -1007,7 +917,7 @@ class EnvioVenta {
         CanceladaPorBackoffice();
         return Hecho(Resultado::Cancelada);
       case Veredicto::AusenteCreida:
-        Cambiar(TrasSinDuda);
+        marcas_.Cambiar(TrasSinDuda);
         Rechazada(rechazo);
         return Hecho(Resultado::Rechazada, rechazo);
       case Veredicto::Encontrada:
@@ -1060,7 +970,7 @@ class EnvioVenta {
       correcta_ = false;
     };
     std::optional<respuesta> r;
-    Confirmar();
+    marcas_.Confirmar();
     try {
       r = backoffice::GetwsPedidosSoap(c_.solicitud.parametros.urlServiciosWeb,
                                        c_.solicitud.parametros.transporte)
@@ -1070,7 +980,7 @@ class EnvioVenta {
       if (EsDeTransporte(e)) {
         // The line marked with it never went.
         if (lineaEnCurso_ > 0 && !lineaEnDudaAntes_)
-          Cambiar([id = lineaEnCurso_](const EstadoEnvioVenta& e) { return TrasLineaLibre(e, id); });
+          marcas_.Cambiar([id = lineaEnCurso_](const EstadoEnvioVenta& e) { return TrasLineaLibre(e, id); });
         lineaEnCurso_ = 0;
         throw;
       }
@@ -1087,7 +997,7 @@ class EnvioVenta {
   void EsperarEncabezado() {
     const QDateTime antes = estado_.Perdida;
     const QDateTime ahora = c_.ahora();
-    Cambiar([&](const EstadoEnvioVenta& e) { return TrasEsperaEncabezado(e, ahora); });
+    marcas_.Cambiar([&](const EstadoEnvioVenta& e) { return TrasEsperaEncabezado(e, ahora); });
     if (estado_.Perdida != antes)
       RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, estado_.Perdida);
     // One a manager was asked about (its answer's id held here) is named so.
@@ -1109,7 +1019,7 @@ class EnvioVenta {
   // Reads the sale back and acts on what the read proves. False when the
   // sale can go no further in this run.
   bool Conciliar() {
-    Confirmar();
+    marcas_.Confirmar();
     Relectura r = Senas();
     r.IdPedidoWeb = estado_.IdPedidoWeb;
     r.Lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
@@ -1119,7 +1029,7 @@ class EnvioVenta {
     // Nothing whose answer is unknown (a call that never left, a lost
     // discount): there is nothing to read.
     if (!HayEnVuelo(r)) {
-      Cambiar(TrasDudaAsentada);
+      marcas_.Cambiar(TrasDudaAsentada);
       return EstadoLeido();
     }
     r.Perdida = estado_.Perdida;
@@ -1136,7 +1046,7 @@ class EnvioVenta {
     // What was found is settled whatever else the read says, and so is a
     // line removed or sent since its mark.
     try {
-      Cambiar([&](EstadoEnvioVenta e) {
+      marcas_.Cambiar([&](EstadoEnvioVenta e) {
         for (const auto& [local, web] : j.LineasHalladas) e = TrasLineaTomada(e, local, web);
         for (const int id : j.PagosHallados) e = TrasPagoTomado(e, id, 0);
         for (const TPedidoDetalle& l : r.Lineas)
@@ -1159,7 +1069,7 @@ class EnvioVenta {
       return false;
     }
     const Transicion& t = Siguiente(true, suceso);
-    Cambiar([&](const EstadoEnvioVenta& e) {
+    marcas_.Cambiar([&](const EstadoEnvioVenta& e) {
       // The read's own count and loss: a duplicate's read starts from the
       // header's, not from what its resend left stored.
       EstadoEnvioVenta leido = e;
@@ -1189,11 +1099,11 @@ class EnvioVenta {
   // only what the back office already shows settles now; the rest waits
   // in doubt for a later read, and no one is asked yet.
   void Releer() {
-    if (!perdida_ || estado_.IdPedidoWeb <= 0 || ajena_) return;
+    if (!perdida_ || estado_.IdPedidoWeb <= 0 || marcas_.Ajena()) return;
     try {
-      Confirmar();
+      marcas_.Confirmar();
       if (estado_.Etapa != kVentaEnDuda) return;
-      if (Conciliar()) Cambiar(TrasSinDuda);
+      if (Conciliar()) marcas_.Cambiar(TrasSinDuda);
     } catch (const CambioAjeno&) {
       // Told at the pass's end.
     } catch (const std::exception& e) {
@@ -1248,7 +1158,7 @@ class EnvioVenta {
   void Perdida() {
     perdida_ = true;
     const QDateTime ahora = c_.ahora();
-    Cambiar([&](const EstadoEnvioVenta& e) { return TrasPerdida(e, ahora); });
+    marcas_.Cambiar([&](const EstadoEnvioVenta& e) { return TrasPerdida(e, ahora); });
     RelojEspera::DelProceso().Anotar(c_.conexion.Ruta(), v_.IdPedido, ahora);
   }
 
@@ -1276,7 +1186,7 @@ class EnvioVenta {
       // lost answer is noticed by the next run.
       const int idMovto = p.IdMovtoVenta;
       const bool enDudaAntes = estado_.PagosEnDuda.contains(idMovto);
-      Cambiar([idMovto](const EstadoEnvioVenta& e) { return TrasPagoEnVuelo(e, idMovto); });
+      marcas_.Cambiar([idMovto](const EstadoEnvioVenta& e) { return TrasPagoEnVuelo(e, idMovto); });
       Escrito r = Llamada(
           enDudaAntes,
           [&] { return Comercial().AgregarPagoPorPedidoRetId(Credenciales(), p_.dispositivoPago, d); },
@@ -1284,10 +1194,13 @@ class EnvioVenta {
           [&](const QString& clase, const QString& m) {
             return p_.logExcepcionPago(v_, estado_.IdPedidoWeb, clase, m);
           },
-          [&] { Cambiar([idMovto](const EstadoEnvioVenta& e) { return TrasPagoLibre(e, idMovto); }); });
+          [&] {
+            marcas_.Cambiar([idMovto](const EstadoEnvioVenta& e) { return TrasPagoLibre(e, idMovto); });
+          });
       if (r.resultado == Resultado::Aplicada) {
         const int idWeb = r.id;
-        Cambiar([idMovto, idWeb](const EstadoEnvioVenta& e) { return TrasPagoTomado(e, idMovto, idWeb); });
+        marcas_.Cambiar(
+            [idMovto, idWeb](const EstadoEnvioVenta& e) { return TrasPagoTomado(e, idMovto, idWeb); });
         Recibio(QStringLiteral("pago ") + p.TipoPago);
       }
       if (!r.siguienteVa) return r;
@@ -1306,7 +1219,8 @@ class EnvioVenta {
   void LineaEnCurso(int idDetalleLocal) {
     if (idDetalleLocal == lineaEnCurso_) return;
     lineaEnDudaAntes_ = estado_.LineasEnDuda.contains(idDetalleLocal);
-    Cambiar([idDetalleLocal](const EstadoEnvioVenta& e) { return TrasLineaEnVuelo(e, idDetalleLocal); });
+    marcas_.Cambiar(
+        [idDetalleLocal](const EstadoEnvioVenta& e) { return TrasLineaEnVuelo(e, idDetalleLocal); });
     lineaEnCurso_ = idDetalleLocal;
   }
 
@@ -1339,13 +1253,14 @@ class EnvioVenta {
           [&](const QString& m) { return p_.logLinea(v_, l, m); },
           [&](const QString& clase, const QString& m) { return p_.logExcepcionLinea(v_, l, clase, m); },
           [&] {
-            Cambiar([id = l.IdDetalleLocal](const EstadoEnvioVenta& e) { return TrasLineaLibre(e, id); });
+            marcas_.Cambiar(
+                [id = l.IdDetalleLocal](const EstadoEnvioVenta& e) { return TrasLineaLibre(e, id); });
           });
       if (!r.siguienteVa) return r;
       if (r.resultado != Resultado::Aplicada) continue;
       // Its sent mark clears its in-flight one in the same statement.
       try {
-        Cambiar([id = l.IdDetalleLocal, web = r.id](const EstadoEnvioVenta& e) {
+        marcas_.Cambiar([id = l.IdDetalleLocal, web = r.id](const EstadoEnvioVenta& e) {
           return TrasLineaTomada(e, id, web);
         });
       } catch (const std::exception& e) {
@@ -1386,7 +1301,7 @@ class EnvioVenta {
       return {resultado, texto, id, t.siguienteVa, std::move(error)};
     };
     try {
-      Confirmar();
+      marcas_.Confirmar();
     } catch (const std::exception& e) {
       return {Resultado::Almacen, QString::fromUtf8(e.what()), 0,
               Siguiente(enDudaAntes, Suceso::FalloAlmacen).siguienteVa, std::nullopt};
@@ -1459,9 +1374,10 @@ class EnvioVenta {
     r_.Correcto = false;
     // Another hand's state stands as it left it; once refused, the next
     // change of the pass ends it.
-    if (ajena_) return;
+    if (marcas_.Ajena()) return;
     try {
-      if (!Intentar([](const EstadoEnvioVenta& e) { return TrasPendiente(e, true); })) ajena_ = true;
+      if (!marcas_.Intentar([](const EstadoEnvioVenta& e) { return TrasPendiente(e, true); }))
+        marcas_.MarcarAjena();
       pendienteFallido_ = false;
     } catch (const std::exception& e) {
       pendienteFallido_ = true;
@@ -1474,14 +1390,9 @@ class EnvioVenta {
   const Politica& p_;
   TPedido v_;
   ResultadoEnvio& r_;
-  Marcas marcas_{c_.conexion};
-  // The sale's upload state: read once as the pass starts, changed only
-  // through Cambiar.
-  EstadoEnvioVenta estado_;
-  // estado_ is not read yet, or the store may no longer hold it: it is read
-  // again before the next change.
-  bool copiaVieja_ = true;
-  bool ajena_ = false;  // another hand changed the sale: the pass writes no more of it
+  // The one holder and writer of the sale's upload state.
+  MarcasVenta marcas_{c_.conexion, v_.IdPedido};
+  const EstadoEnvioVenta& estado_ = marcas_.Estado();
   bool correcta_ = true;
   bool pendienteFallido_ = false;  // the store failed the pending flag's write
   bool registrada_ = false;        // the failure was logged in the call's own words
