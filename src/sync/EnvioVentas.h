@@ -11,13 +11,12 @@
 #include "core/records/EPedido.h"
 #include "sync/EnvioComun.h"
 #include "sync/EnvioCortes.h"
+#include "sync/LlamadasVenta.h"
+#include "sync/PaseVenta.h"
 #include "sync/PiezasVenta.h"
 #include "sync/RelecturaVenta.h"
 
 namespace zarvo::sync {
-
-// Why the sales paid with a form of payment the catalogue lacks wait.
-QString MensajeFormaPagoFaltante(const QString& forma);
 
 // Sends the sale just paid (solicitud.IdVentaActual): header, payments,
 // global discount, lines, then the accounting posting when the company asks
@@ -31,11 +30,6 @@ ResultadoEnvio EnviarPedidosPendientes(ContextoEnvio& c);
 
 // Sends every paid sale never sent and not pending.
 ResultadoEnvio EnviarVentasAPosDemanda(ContextoEnvio& c);
-
-// Asks the back office to pass an uploaded sale on to the accounting system;
-// its answer is not examined. A failure is logged and thrown on, for the
-// sale's posting mark to tell whether it may have been applied.
-void EnviarPedidoComercial(ContextoEnvio& c, int idPedidoWeb);
 
 // Flags the stored sale (its local ID) pending, so that a later run sends it.
 // Throws on a store failure.
