@@ -3016,6 +3016,44 @@ TEST(EnvioVentas, ASaleLinkedOnTrustToAnotherRecordIsListedOnceAndEitherAnswerEn
   }
 }
 
+// The same listing left by an older version after something of the sale
+// went under that link: neither answer drops it, for what went there cannot
+// be taken back; the listing ends and the sale goes on from its link.
+TEST(EnvioVentas, AManagersAnswerKeepsALinkSomethingOfTheSaleWentUnder) {
+  const struct {
+    const char* caso;
+    const char* marca;  // %1: the sale's local id
+    bool llego;
+  } casos[] = {
+      {"a payment sent under it",
+       "UPDATE idsMovtosVentas SET EnviadoWeb = 1 WHERE IdMovtoVenta = (SELECT MIN(IdMovtoVenta) FROM "
+       "idsMovtosVentas WHERE IdVenta = %1 AND Referencia = 'PAGO')",
+       false},
+      {"its posting in flight", "UPDATE IdsPedidos SET EstadoPosteo = 2 WHERE ID = %1", true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    const int id = VentaListadaSinId(t, false);
+    ASSERT_TRUE(ResolverEncabezadoEnDuda(t.conexion, id, true, 4411));
+    t.Correr(kPendientes);
+    t.conexion.Ejecutar(QString::fromLatin1(caso.marca).arg(id).toUtf8());
+    bool respondida = false;
+    for (const sync::TPorConfirmar& p : sync::ObtenerPorConfirmar(t.conexion))
+      if (p.Tipo == sync::TipoPorConfirmar::Venta) {
+        ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, p, caso.llego, 0, QStringLiteral("ana")));
+        respondida = true;
+      }
+    ASSERT_TRUE(respondida);
+    EXPECT_EQ(t.Valor(QStringLiteral("SELECT COALESCE(IDPedido, 0) || '/' || EnvioEnCurso FROM IdsPedidos "
+                                     "WHERE ID = %1")
+                          .arg(id)),
+              QStringLiteral("4411/0"));
+    for (const sync::TPorConfirmar& p : sync::ObtenerPorConfirmar(t.conexion))
+      EXPECT_NE(p.Tipo, sync::TipoPorConfirmar::Venta) << p.Descripcion.toStdString();
+  }
+}
+
 // A manager's "Llegó" links a sale only to the record that is that sale.
 // On either listing, another back-office sale's id (A101), an id no sale
 // holds, the id of another sale of this terminal, another sale's record
