@@ -3,6 +3,10 @@
 // The sale upload's calls to the back office: the wire records it builds
 // from a stored sale, and the calls that stand by themselves.
 
+#include <QString>
+#include <optional>
+
+#include "backoffice/soap/ErrorSoap.h"
 #include "backoffice/wsComercial.h"
 #include "core/records/EPedido.h"
 #include "core/records/EPedidoDetalle.h"
@@ -10,6 +14,32 @@
 #include "sync/PiezasVenta.h"
 
 namespace zarvo::sync {
+
+// How one write's call ended: whatever the call meets is one of these.
+// Another hand's change of the sale is none: it unwinds as CambioAjeno.
+// Invalida: the sale cannot be put in a call. Cancelada: cancelled here
+// meanwhile, so it was not sent.
+enum class Resultado { Aplicada, Rechazada, Fallo, SinRespuesta, SinSalir, Almacen, Invalida, Cancelada };
+struct [[nodiscard]] Escrito {
+  Resultado resultado = Resultado::Rechazada;
+  // The refusal's or the failure's text.
+  QString texto;
+  // Applied: the back office's id.
+  int id = 0;
+  // The sale's next write may go in this pass.
+  bool siguienteVa = false;
+  // Never left, or no answer: why.
+  std::optional<backoffice::soap::ErrorSoap> error;
+};
+
+inline Escrito Hecho(Resultado resultado, const QString& texto = {}, int id = 0, bool siguienteVa = false) {
+  Escrito e;
+  e.resultado = resultado;
+  e.texto = texto;
+  e.id = id;
+  e.siguienteVa = siguienteVa;
+  return e;
+}
 
 // The header's record, at the sale's charge (`importe`, `modalidad`) and
 // `tipoCambio`; `folioEntero` false when the folio is not a whole number.

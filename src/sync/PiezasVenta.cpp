@@ -5,6 +5,37 @@
 
 namespace zarvo::sync {
 
+bool PosteoActivo(bd::Conexion& conexion, int idEmpresa) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT Valor FROM Configuraciones WHERE Configuracion = :PClave and IdEmpresa = :PIdEmpresa");
+  s.Enlazar("PClave", QStringLiteral("ConexionTORVANEi")).Enlazar("PIdEmpresa", idEmpresa);
+  return s.Siguiente() && s.Texto("Valor") == u"1";
+}
+
+std::pair<double, QString> Cargo(bd::Conexion& conexion, const TPedido& v, bool porOrden) {
+  bd::Sentencia s = conexion.Preparar(
+      porOrden
+          ? "SELECT ImporteMovimiento, TipoPagoCreCon FROM IdsMovtosVentas WHERE NumeroOrdenPedido = :POrden "
+            "AND TipoMovimiento = :PTipo AND Referencia = :PReferencia COLLATE NOCASE ORDER BY IdMovtoVenta"
+          : "SELECT ImporteMovimiento, TipoPagoCreCon FROM IdsMovtosVentas WHERE IdVenta = :PId "
+            "AND TipoMovimiento = :PTipo AND Referencia = :PReferencia COLLATE NOCASE ORDER BY IdMovtoVenta");
+  if (porOrden)
+    s.Enlazar("POrden", v.NumeroOrden);
+  else
+    s.Enlazar("PId", v.IdPedido);
+  s.Enlazar("PTipo", QStringLiteral("C")).Enlazar("PReferencia", QStringLiteral("Monto Total Pedido Nuevo"));
+  double importe = 0;
+  QString modalidad = QStringLiteral("0");
+  bool hay = false;
+  while (s.Siguiente()) {
+    if (s.EsNulo("ImporteMovimiento") || s.Texto("ImporteMovimiento").isEmpty()) continue;
+    importe = porOrden ? importe + s.Real("ImporteMovimiento") : s.Real("ImporteMovimiento");
+    if (!hay || !porOrden) modalidad = QString::number(s.Entero("TipoPagoCreCon"));
+    hay = true;
+  }
+  return {importe, modalidad};
+}
+
 QList<PagoVenta> LeerPagos(bd::Conexion& conexion, const QString& numeroOrden) {
   bd::Sentencia s = conexion.Preparar(
       "SELECT IdMovtoVenta, TipoPago, ImporteMovimiento, CambioVenta, ReferenciaFormaPago, ClaveMoneda, "

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <utility>
 
 #include "core/records/EPedido.h"
 #include "sync/RelecturaVenta.h"
@@ -31,6 +32,12 @@ struct PagoVenta {
 
 // The sale's payments, in the order sent. Throws when the store fails.
 QList<PagoVenta> LeerPagos(bd::Conexion& conexion, const QString& numeroOrden);
+
+// The sale's charge: amount and payment mode ("1" credit, "2" cash, "0" none).
+std::pair<double, QString> Cargo(bd::Conexion& conexion, const TPedido& v, bool porOrden);
+
+// The company passes its sales on to its accounting system.
+bool PosteoActivo(bd::Conexion& conexion, int idEmpresa);
 
 // `leida` with the sale's payments and lines as pieces none of which went
 // from here (a record this store did not fill itself, linked under
