@@ -429,6 +429,9 @@ bool EscribirFila(bd::Conexion& conexion, const EstadoEnvioVenta& a, const Estad
   if (a.OtraVenta != d.OtraVenta) sets << "OtraVentaBackoffice = :POtra";
   const bool enlace = a.IdPedidoWeb != d.IdPedidoWeb && d.IdPedidoWeb > 0;
   if (enlace) sets << "Enviado = 1, IDPedido = :PIdPedidoWeb, FechaHoraEnvioWeb = :PFechaEnvio";
+  // A link is dropped only while it is still the one read.
+  const bool soltado = a.IdPedidoWeb > 0 && d.IdPedidoWeb <= 0;
+  if (soltado) sets << "Enviado = 0, IDPedido = NULL, FechaHoraEnvioWeb = NULL";
   if (sets.isEmpty()) return true;
   // What was judged from the stage holds only while the stage does; the
   // back office's word (its id, the posting's answer) holds whatever it is.
@@ -441,6 +444,7 @@ bool EscribirFila(bd::Conexion& conexion, const EstadoEnvioVenta& a, const Estad
   const bool encabezado = !a.EncabezadoEnDuda() && d.EncabezadoEnDuda() && !d.Cancelada;
   bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET " + sets.join(", ") + " WHERE ID = :PID" +
                                       (juzgado ? " AND COALESCE(EnvioEnCurso, 0) = :PEtapa" : "") +
+                                      (soltado ? " AND IDPedido = :PIdAntes" : "") +
                                       (encabezado ? QByteArray(" AND NOT ") + kCondicionCancelada : ""));
   if (a.Etapa != d.Etapa) s.Enlazar("PEnCurso", int(d.Etapa));
   if (a.Perdida != d.Perdida) {
@@ -465,6 +469,7 @@ bool EscribirFila(bd::Conexion& conexion, const EstadoEnvioVenta& a, const Estad
         .Enlazar("PFechaEnvio", DateTimeToTexto(QDateTime::currentDateTime()));
   if (encabezado) EnlazarCancelada(conexion, s);
   if (juzgado) s.Enlazar("PEtapa", int(a.Etapa));
+  if (soltado) s.Enlazar("PIdAntes", a.IdPedidoWeb);
   s.Enlazar("PID", d.IdPedido).Ejecutar();
   return conexion.FilasAfectadas() == 1;
 }
@@ -504,6 +509,12 @@ bool EscribirEstado(bd::Conexion& conexion, const EstadoEnvioVenta& a, const Est
     if (!MarcarLineaEnviada(conexion, t.key(), t.value(), ahora()))
       throw std::runtime_error(
           QStringLiteral("no se encontró el detalle %1 de la venta").arg(t.key()).toStdString());
+  }
+  if (d.LineasDevueltas && !a.LineasDevueltas) {
+    bd::Sentencia s = conexion.Preparar(
+        "UPDATE IdsPedidosDetalle SET EnviadoWeb = 0, IDPEdidoDetalle = NULL, FechaHoraEnvioWeb = NULL WHERE "
+        "IDPEd = :PID AND (COALESCE(EnviadoWeb, 0) <> 0 OR COALESCE(IDPEdidoDetalle, 0) > 0)");
+    s.Enlazar("PID", d.IdPedido).Ejecutar();
   }
   EscribirDudas(conexion, "UPDATE IdsMovtosVentas SET EnvioEnCurso = :PEnCurso WHERE IdMovtoVenta = :PID",
                 a.PagosEnDuda, d.PagosEnDuda, d.PagosTomados);
@@ -658,14 +669,19 @@ bool Listada(bd::Conexion& conexion, int idPedido) {
 
 namespace {
 enum class MarcaPieza { EnCurso, Enviada };
-// Whether a payment or line of the sale carries the mark: in doubt, or sent.
-bool AlgunaPieza(bd::Conexion& conexion, int idPedido, MarcaPieza marca) {
+enum class Piezas { PagosYLineas, Pagos };
+// Whether a payment (or line) of the sale carries the mark: in doubt, or sent.
+bool AlgunaPieza(bd::Conexion& conexion, int idPedido, MarcaPieza marca,
+                 Piezas piezas = Piezas::PagosYLineas) {
   const QByteArray columna = marca == MarcaPieza::EnCurso ? "EnvioEnCurso" : "EnviadoWeb";
   bd::Sentencia s = conexion.Preparar(
       "SELECT 1 FROM idsMovtosVentas m JOIN IdsPedidos p ON p.NumeroOrden = m.NumeroOrdenPedido WHERE p.ID = "
       ":PID AND m.Referencia = :PPago COLLATE NOCASE AND COALESCE(m." +
-      columna + ", 0) <> 0 UNION ALL SELECT 1 FROM IdsPedidosDetalle WHERE IDPEd = :PID AND COALESCE(" +
-      columna + ", 0) <> 0");
+      columna + ", 0) <> 0" +
+      (piezas == Piezas::Pagos
+           ? QByteArray()
+           : " UNION ALL SELECT 1 FROM IdsPedidosDetalle WHERE IDPEd = :PID AND COALESCE(" + columna +
+                 ", 0) <> 0"));
   s.Enlazar("PID", idPedido).Enlazar("PPago", QStringLiteral("PAGO"));
   return s.Siguiente();
 }
@@ -712,24 +728,31 @@ bool ResolverEncabezadoEnDuda(bd::Conexion& conexion, int idPedido, bool llego, 
   return EscribirEstado(conexion, e, d);
 }
 
+bool NadaEnviadoDeAqui(bd::Conexion& conexion, const EstadoEnvioVenta& e) {
+  if (!e.PagosEnDuda.isEmpty() || !e.LineasEnDuda.isEmpty() || e.Posteo == kPosteoEnCurso) return false;
+  return !AlgunaPieza(conexion, e.IdPedido, MarcaPieza::Enviada, Piezas::Pagos);
+}
+
+EstadoEnvioVenta TrasEnlaceSoltado(const EstadoEnvioVenta& e, const QDateTime& ahora) {
+  EstadoEnvioVenta d = e;
+  d.IdPedidoWeb = 0;
+  d.Enviado = false;
+  d.Posteo = kPosteoNinguno;
+  d.Etapa = kVentaEnDuda;
+  d.Perdida = ahora;
+  d.LecturasFallidas = 0;
+  d.Motivo.clear();
+  d.Pendiente = true;
+  d.LineasDevueltas = true;
+  return d;
+}
+
 bool SoltarEnlaceSinPiezas(bd::Conexion& conexion, int idPedido, const QDateTime& ahora) {
   const EstadoEnvioVenta e = LeerEstadoEnvio(conexion, idPedido);
   if (e.IdPedido == 0 || e.Cancelada || e.IdPedidoWeb <= 0 || e.Etapa != kVentaPorConfirmar ||
-      !e.PagosEnDuda.isEmpty() || !e.LineasEnDuda.isEmpty() || e.Posteo == kPosteoEnCurso)
+      !NadaEnviadoDeAqui(conexion, e))
     return false;
-  if (AlgunaPieza(conexion, idPedido, MarcaPieza::Enviada)) return false;
-  bd::Sentencia venta = conexion.Preparar(
-      "UPDATE IdsPedidos SET IDPedido = NULL, Enviado = 0, FechaHoraEnvioWeb = NULL, EstadoPosteo = 0, "
-      "EnvioEnCurso = :PEnDuda, RespuestaPerdidaDesde = :PDesde, LecturasFallidas = 0, MotivoPorConfirmar = "
-      "NULL, Pendiente = :PPendiente WHERE ID = :PID AND EnvioEnCurso = :PPorConfirmar AND IDPedido = :PWeb");
-  venta.Enlazar("PEnDuda", int(kVentaEnDuda))
-      .Enlazar("PDesde", TextoMomento(ahora))
-      .Enlazar("PPendiente", QStringLiteral("1"))
-      .Enlazar("PID", idPedido)
-      .Enlazar("PPorConfirmar", int(kVentaPorConfirmar))
-      .Enlazar("PWeb", e.IdPedidoWeb)
-      .Ejecutar();
-  return conexion.FilasAfectadas() > 0;
+  return EscribirEstado(conexion, e, TrasEnlaceSoltado(e, ahora));
 }
 
 bool AnotarCancelada(bd::Conexion& conexion, int idPedido) {

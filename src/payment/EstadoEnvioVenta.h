@@ -57,6 +57,8 @@ struct EstadoEnvioVenta {
   // without one). Never read back: once written they are sent for good.
   QHash<int, int> PagosTomados;
   QHash<int, int> LineasTomadas;
+  // The link was dropped: every line's sent mark goes with it.
+  bool LineasDevueltas = false;
 
   // The header went and its answer is not known. One a manager noted as
   // staying here is not there.
@@ -413,12 +415,22 @@ bool ResolverEscriturasEnDuda(bd::Conexion& conexion, int idPedido, const QList<
 // not (its doubt cleared, to go again). Either way the sale waits to send
 // the rest. False when the header is no longer listed so.
 bool ResolverEncabezadoEnDuda(bd::Conexion& conexion, int idPedido, bool llego, int idPedidoWeb);
-// A manager's answer on a linked sale listed for its record (not this
-// sale's, or not where the back office keeps it) with none of its payments
-// or lines sent from here nor in doubt: the link is dropped and the header
-// is in doubt from `ahora`, so the sale is judged again from its own marks
-// (its resend answered a duplicate is read back). False, with nothing
-// changed, when the sale is not so.
+// Nothing ties the linked sale to its record from here: no payment of it
+// went, none and no line is in doubt, and its posting is not in flight.
+// Lines sent under the link without a payment went on its word alone, and
+// go again should the link be dropped. The one judge of that, for the
+// upload and for a manager's answer. Throws when the store fails.
+bool NadaEnviadoDeAqui(bd::Conexion& conexion, const EstadoEnvioVenta& estado);
+// The sale's next whole state once a manager's answer drops its link (the
+// back office's record under it is not this sale's, or is not where the
+// back office keeps it): no id, not sent, no posting owed, its lines' sent
+// marks gone, and its header in doubt from `ahora`, pending, so that the
+// sale is judged again from its own marks (its resend answered a duplicate
+// is read back). Pure.
+EstadoEnvioVenta TrasEnlaceSoltado(const EstadoEnvioVenta& estado, const QDateTime& ahora);
+// A manager's answer on a linked sale listed for its record with nothing
+// sent from here (NadaEnviadoDeAqui): its link is dropped (TrasEnlaceSoltado).
+// False, with nothing changed, when the sale is not so.
 bool SoltarEnlaceSinPiezas(bd::Conexion& conexion, int idPedido, const QDateTime& ahora);
 // A manager was told of a listed cancelled sale: nothing of it goes, and
 // it is not asked again. False when it is no longer listed.

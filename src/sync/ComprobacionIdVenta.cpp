@@ -9,7 +9,7 @@
 #include "core/store/BaseDatos.h"
 #include "payment/EstadoEnvioVenta.h"
 #include "payment/LNPedidos.h"
-#include "sync/EnvioVentas.h"
+#include "sync/PiezasVenta.h"
 #include "sync/RelecturaVenta.h"
 
 namespace zarvo::sync {
@@ -84,10 +84,6 @@ RespuestaIdVenta Enlazar(bd::Conexion& conexion, const TPorConfirmar& pieza, int
 }
 
 }  // namespace
-
-bool ComprobarIdVenta(TipoPorConfirmar tipo) {
-  return tipo == TipoPorConfirmar::EncabezadoVenta || tipo == TipoPorConfirmar::VentaIndistinta;
-}
 
 RespuestaIdVenta LlegoConIdVenta(bd::Conexion& conexion, const ParametrosDescarga& parametros,
                                  const TPorConfirmar& pieza, int idBackoffice, const QString& gerente) {

@@ -18,9 +18,6 @@ class Conexion;
 
 namespace zarvo::sync {
 
-// The listed kinds whose id a manager types for a sale: it is read back first.
-bool ComprobarIdVenta(TipoPorConfirmar tipo);
-
 struct RespuestaIdVenta {
   enum class Fin {
     // Linked under the id: the next run sends the rest of the sale.

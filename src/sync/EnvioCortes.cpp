@@ -1,3 +1,5 @@
+#include "sync/EnvioCortes.h"
+
 #include <cmath>
 #include <functional>
 #include <map>

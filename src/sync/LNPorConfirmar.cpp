@@ -14,7 +14,6 @@
 #include "payment/LNPedidos.h"
 #include "register/LNSkims.h"
 #include "sync/CifrasEnviadasCorte.h"
-#include "sync/ComprobacionIdVenta.h"
 #include "sync/IdTecleado.h"
 
 namespace zarvo::sync {
@@ -804,6 +803,10 @@ PiezaConId PiezaDe(TipoPorConfirmar tipo) {
 bool Devuelta(const TPorConfirmar& pieza) {
   return (pieza.Tipo == TipoPorConfirmar::EncabezadoCorte || pieza.Tipo == TipoPorConfirmar::Turno) &&
          pieza.IdBackoffice.Estado == EstadoId::Rechazado;
+}
+
+bool ComprobarIdVenta(TipoPorConfirmar tipo) {
+  return tipo == TipoPorConfirmar::EncabezadoVenta || tipo == TipoPorConfirmar::VentaIndistinta;
 }
 
 bool PideIdBackoffice(TipoPorConfirmar tipo) {

@@ -140,6 +140,10 @@ PiezaConId PiezaDe(TipoPorConfirmar tipo);
 // A header or shift the back office refused under the id a manager typed.
 bool Devuelta(const TPorConfirmar& pieza);
 
+// The listed kinds whose id a manager types for a sale: it is read back
+// first (ComprobacionIdVenta.h).
+bool ComprobarIdVenta(TipoPorConfirmar tipo);
+
 // A cut header or a shift counts as sent only with its back-office id (its
 // shift and skims are sent with it), and a skim and a sale's header are
 // known sent by their own.

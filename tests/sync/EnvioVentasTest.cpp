@@ -2951,16 +2951,20 @@ TEST(EnvioVentas, AManagersIdOfTheSalesOwnCancelledRecordEndsItAsCancelled) {
 // into it, and lists the sale; either answer ends the listing for good: the
 // link is dropped, the header goes again after its wait, is answered a
 // duplicate of 5001 and read back, and the sale goes whole into its own
-// record, once.
+// record, once. Lines an earlier version sent under that link while no
+// payment went are dropped with it, and go again into the sale's own.
 TEST(EnvioVentas, ASaleLinkedOnTrustToAnotherRecordIsListedOnceAndEitherAnswerEndsIt) {
   const struct {
     const char* caso;
     int id;
     bool llego;
+    bool lineasEnviadas;  // its lines marked sent under the link, no payment
   } casos[] = {
-      {"another sale's id, no llegó", 4411, false},
-      {"an id no sale holds, no llegó", 987654, false},
-      {"an id no sale holds, llegó", 987654, true},
+      {"another sale's id, no llegó", 4411, false, false},
+      {"an id no sale holds, no llegó", 987654, false, false},
+      {"an id no sale holds, llegó", 987654, true, false},
+      {"another sale's id, its lines sent there, no llegó", 4411, false, true},
+      {"an id no sale holds, its lines sent there, llegó", 987654, true, true},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.caso);
@@ -2968,6 +2972,13 @@ TEST(EnvioVentas, ASaleLinkedOnTrustToAnotherRecordIsListedOnceAndEitherAnswerEn
     const int id = VentaListadaSinId(t, false);
     const int idWeb = t.backoffice.VentasRecibidas().value(0).IdPedido;
     ASSERT_TRUE(ResolverEncabezadoEnDuda(t.conexion, id, true, caso.id));
+    if (caso.lineasEnviadas)
+      t.conexion.Ejecutar(
+          QStringLiteral(
+              "UPDATE IdsPedidosDetalle SET EnviadoWeb = 1, IDPEdidoDetalle = 7000 + ID WHERE IDPEd = %1 AND "
+              "COALESCE(Baja, 0) = 0")
+              .arg(id)
+              .toUtf8());
     t.backoffice.Limpiar();
 
     const QString nombre =
@@ -3002,6 +3013,44 @@ TEST(EnvioVentas, ASaleLinkedOnTrustToAnotherRecordIsListedOnceAndEitherAnswerEn
     for (const QString& d : t.backoffice.Duplicados())
       EXPECT_EQ(d, QStringLiteral("AgregarPedidoIntegrado2: serie A folio 121 caja 1"));
     EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+  }
+}
+
+// The same listing left by an older version after something of the sale
+// went under that link: neither answer drops it, for what went there cannot
+// be taken back; the listing ends and the sale goes on from its link.
+TEST(EnvioVentas, AManagersAnswerKeepsALinkSomethingOfTheSaleWentUnder) {
+  const struct {
+    const char* caso;
+    const char* marca;  // %1: the sale's local id
+    bool llego;
+  } casos[] = {
+      {"a payment sent under it",
+       "UPDATE idsMovtosVentas SET EnviadoWeb = 1 WHERE IdMovtoVenta = (SELECT MIN(IdMovtoVenta) FROM "
+       "idsMovtosVentas WHERE IdVenta = %1 AND Referencia = 'PAGO')",
+       false},
+      {"its posting in flight", "UPDATE IdsPedidos SET EstadoPosteo = 2 WHERE ID = %1", true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    const int id = VentaListadaSinId(t, false);
+    ASSERT_TRUE(ResolverEncabezadoEnDuda(t.conexion, id, true, 4411));
+    t.Correr(kPendientes);
+    t.conexion.Ejecutar(QString::fromLatin1(caso.marca).arg(id).toUtf8());
+    bool respondida = false;
+    for (const sync::TPorConfirmar& p : sync::ObtenerPorConfirmar(t.conexion))
+      if (p.Tipo == sync::TipoPorConfirmar::Venta) {
+        ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, p, caso.llego, 0, QStringLiteral("ana")));
+        respondida = true;
+      }
+    ASSERT_TRUE(respondida);
+    EXPECT_EQ(t.Valor(QStringLiteral("SELECT COALESCE(IDPedido, 0) || '/' || EnvioEnCurso FROM IdsPedidos "
+                                     "WHERE ID = %1")
+                          .arg(id)),
+              QStringLiteral("4411/0"));
+    for (const sync::TPorConfirmar& p : sync::ObtenerPorConfirmar(t.conexion))
+      EXPECT_NE(p.Tipo, sync::TipoPorConfirmar::Venta) << p.Descripcion.toStdString();
   }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <tuple>
+
 #include "core/modules/LNControl.h"
 #include "payment/LNPedidos.h"
 #include "support/EsperaPasada.h"
@@ -164,70 +167,87 @@ const Camino kCaminos[] = {
      }},
 };
 
+// One road and one kind of store failure: each pair is a test of its own,
+// so the runner spreads the table.
+class EscrituraUnaVezPorCamino : public ::testing::TestWithParam<std::tuple<int, bd::PuntoFallo>> {};
+
 // The store fails once, at each commit and at each write of a pass in
 // turn. Whatever it rolled back, the pass leaves a sale it did not finish
 // flagged for the pending runs, never taken for one another hand changed,
 // and the runs after it send it whole and once, its posting once (listed
 // for a manager when its mark was lost after the call).
-TEST(EscrituraUnaVez, AStoreFailureAtAnyPointOfAPassLosesNothingAndSendsNothingTwice) {
-  for (const Camino& camino : kCaminos)
-    for (const bd::PuntoFallo punto : {bd::PuntoFallo::Confirmacion, bd::PuntoFallo::Escritura}) {
-      const char* nombrePunto = punto == bd::PuntoFallo::Confirmacion ? "commit" : "write";
-      int puntos = 0;
-      {
-        TiendaEnvio t;
-        t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("1"));
-        const int id = camino.antes(t);
-        ASSERT_GT(id, 0) << camino.nombre;
-        FallosAlmacen cuenta(t.conexion, punto);
-        camino.pase(t, id);
-        puntos = cuenta.Vistos();
-      }
-      ASSERT_GE(puntos, 2) << camino.nombre;
-      for (int n = 1; n <= puntos; ++n) {
-        SCOPED_TRACE(QStringLiteral("%1, %2 %3 of %4")
-                         .arg(QLatin1String(camino.nombre), QLatin1String(nombrePunto))
-                         .arg(n)
-                         .arg(puntos)
-                         .toStdString());
-        TiendaEnvio t;
-        t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("1"));
-        const int id = camino.antes(t);
-        ASSERT_GT(id, 0) << camino.nombre;
-        {
-          FallosAlmacen fallo(t.conexion, punto, n);
-          camino.pase(t, id);
-          ASSERT_TRUE(fallo.Fallo());
-        }
-        if (VentaEsperaEnvio(t.conexion, id)) {
-          bool enLista = false;
-          for (const TPedido& v : ObtenerPedidosPendientesDeSincronizar(t.conexion, 1))
-            enLista |= v.IdPedido == id;
-          EXPECT_TRUE(enLista) << "the sale waits, but not for the pending runs";
-        }
-        const QString operaciones = t.carpeta.Leer(QString::fromLatin1(kLogOperaciones));
-        for (const QString& log : {t.LogExcepciones(), operaciones})
-          EXPECT_FALSE(log.contains(QStringLiteral("cambió fuera del envío")))
-              << "taken for another hand's change";
-
-        for (int corrida = 0; corrida < 3; ++corrida) {
-          t.Correr(Pendientes);
-          t.Correr([](sync::ContextoEnvio& c) { return sync::EnviarVentasAPosDemanda(c); });
-          PasaLaEspera(t);
-        }
-        const auto recibidas = t.backoffice.VentasRecibidas();
-        ASSERT_EQ(recibidas.size(), 1);
-        EXPECT_EQ(recibidas[0].lineas.size(), 2);
-        EXPECT_EQ(recibidas[0].pagos.size(), 2);
-        EXPECT_EQ(recibidas[0].enviosContabilidad, 1);
-        for (const QString& d : t.backoffice.Duplicados()) EXPECT_TRUE(d.startsWith(H)) << d.toStdString();
-        EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
-        EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
-        for (const sync::TPorConfirmar& p : sync::ObtenerPorConfirmar(t.conexion))
-          EXPECT_EQ(p.Descripcion, kPosteo);
-      }
+TEST_P(EscrituraUnaVezPorCamino, AStoreFailureAtAnyPointOfAPassLosesNothingAndSendsNothingTwice) {
+  const Camino& camino = kCaminos[std::get<0>(GetParam())];
+  const bd::PuntoFallo punto = std::get<1>(GetParam());
+  const char* nombrePunto = punto == bd::PuntoFallo::Confirmacion ? "commit" : "write";
+  int puntos = 0;
+  {
+    TiendaEnvio t;
+    t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("1"));
+    const int id = camino.antes(t);
+    ASSERT_GT(id, 0) << camino.nombre;
+    FallosAlmacen cuenta(t.conexion, punto);
+    camino.pase(t, id);
+    puntos = cuenta.Vistos();
+  }
+  ASSERT_GE(puntos, 2) << camino.nombre;
+  for (int n = 1; n <= puntos; ++n) {
+    SCOPED_TRACE(QStringLiteral("%1, %2 %3 of %4")
+                     .arg(QLatin1String(camino.nombre), QLatin1String(nombrePunto))
+                     .arg(n)
+                     .arg(puntos)
+                     .toStdString());
+    TiendaEnvio t;
+    t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("1"));
+    const int id = camino.antes(t);
+    ASSERT_GT(id, 0) << camino.nombre;
+    {
+      FallosAlmacen fallo(t.conexion, punto, n);
+      camino.pase(t, id);
+      ASSERT_TRUE(fallo.Fallo());
     }
+    if (VentaEsperaEnvio(t.conexion, id)) {
+      bool enLista = false;
+      for (const TPedido& v : ObtenerPedidosPendientesDeSincronizar(t.conexion, 1))
+        enLista |= v.IdPedido == id;
+      EXPECT_TRUE(enLista) << "the sale waits, but not for the pending runs";
+    }
+    const QString operaciones = t.carpeta.Leer(QString::fromLatin1(kLogOperaciones));
+    for (const QString& log : {t.LogExcepciones(), operaciones})
+      EXPECT_FALSE(log.contains(QStringLiteral("cambió fuera del envío")))
+          << "taken for another hand's change";
+
+    for (int corrida = 0; corrida < 3; ++corrida) {
+      t.Correr(Pendientes);
+      t.Correr([](sync::ContextoEnvio& c) { return sync::EnviarVentasAPosDemanda(c); });
+      PasaLaEspera(t);
+    }
+    const auto recibidas = t.backoffice.VentasRecibidas();
+    ASSERT_EQ(recibidas.size(), 1);
+    EXPECT_EQ(recibidas[0].lineas.size(), 2);
+    EXPECT_EQ(recibidas[0].pagos.size(), 2);
+    EXPECT_EQ(recibidas[0].enviosContabilidad, 1);
+    for (const QString& d : t.backoffice.Duplicados()) EXPECT_TRUE(d.startsWith(H)) << d.toStdString();
+    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+    EXPECT_FALSE(VentaEsperaEnvio(t.conexion, id));
+    for (const sync::TPorConfirmar& p : sync::ObtenerPorConfirmar(t.conexion))
+      EXPECT_EQ(p.Descripcion, kPosteo);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(CadaCaminoYPunto, EscrituraUnaVezPorCamino,
+                         ::testing::Combine(::testing::Range(0, int(std::size(kCaminos))),
+                                            ::testing::Values(bd::PuntoFallo::Confirmacion,
+                                                              bd::PuntoFallo::Escritura)),
+                         [](const ::testing::TestParamInfo<EscrituraUnaVezPorCamino::ParamType>& info) {
+                           QString nombre;
+                           for (const QChar c : QString::fromLatin1(kCaminos[std::get<0>(info.param)].nombre))
+                             if (c.isLetterOrNumber()) nombre += c;
+                           nombre += std::get<1>(info.param) == bd::PuntoFallo::Confirmacion
+                                         ? QStringLiteral("_commit")
+                                         : QStringLiteral("_write");
+                           return nombre.toStdString();
+                         });
 
 }  // namespace
 }  // namespace zarvo::pruebas

@@ -1,0 +1,77 @@
+#include "sync/PiezasVenta.h"
+
+#include "core/store/BaseDatos.h"
+#include "payment/LNPedidosDetalle.h"
+
+namespace zarvo::sync {
+
+bool PosteoActivo(bd::Conexion& conexion, int idEmpresa) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT Valor FROM Configuraciones WHERE Configuracion = :PClave and IdEmpresa = :PIdEmpresa");
+  s.Enlazar("PClave", QStringLiteral("ConexionTORVANEi")).Enlazar("PIdEmpresa", idEmpresa);
+  return s.Siguiente() && s.Texto("Valor") == u"1";
+}
+
+std::pair<double, QString> Cargo(bd::Conexion& conexion, const TPedido& v, bool porOrden) {
+  bd::Sentencia s = conexion.Preparar(
+      porOrden
+          ? "SELECT ImporteMovimiento, TipoPagoCreCon FROM IdsMovtosVentas WHERE NumeroOrdenPedido = :POrden "
+            "AND TipoMovimiento = :PTipo AND Referencia = :PReferencia COLLATE NOCASE ORDER BY IdMovtoVenta"
+          : "SELECT ImporteMovimiento, TipoPagoCreCon FROM IdsMovtosVentas WHERE IdVenta = :PId "
+            "AND TipoMovimiento = :PTipo AND Referencia = :PReferencia COLLATE NOCASE ORDER BY IdMovtoVenta");
+  if (porOrden)
+    s.Enlazar("POrden", v.NumeroOrden);
+  else
+    s.Enlazar("PId", v.IdPedido);
+  s.Enlazar("PTipo", QStringLiteral("C")).Enlazar("PReferencia", QStringLiteral("Monto Total Pedido Nuevo"));
+  double importe = 0;
+  QString modalidad = QStringLiteral("0");
+  bool hay = false;
+  while (s.Siguiente()) {
+    if (s.EsNulo("ImporteMovimiento") || s.Texto("ImporteMovimiento").isEmpty()) continue;
+    importe = porOrden ? importe + s.Real("ImporteMovimiento") : s.Real("ImporteMovimiento");
+    if (!hay || !porOrden) modalidad = QString::number(s.Entero("TipoPagoCreCon"));
+    hay = true;
+  }
+  return {importe, modalidad};
+}
+
+QList<PagoVenta> LeerPagos(bd::Conexion& conexion, const QString& numeroOrden) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT IdMovtoVenta, TipoPago, ImporteMovimiento, CambioVenta, ReferenciaFormaPago, ClaveMoneda, "
+      "ValorTipoCambio, EnviadoWeb FROM IdsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND "
+      "Referencia = :PReferencia COLLATE NOCASE ORDER BY IdMovtoVenta");
+  s.Enlazar("POrden", numeroOrden).Enlazar("PReferencia", QStringLiteral("PAGO"));
+  QList<PagoVenta> pagos;
+  while (s.Siguiente()) {
+    PagoVenta p;
+    p.IdMovtoVenta = s.Entero("IdMovtoVenta");
+    p.TipoPago = s.Texto("TipoPago").trimmed();
+    p.Importe = s.Real("ImporteMovimiento");
+    p.Cambio = s.Real("CambioVenta");
+    p.Referencia = s.Texto("ReferenciaFormaPago");
+    p.ClaveMoneda = s.Texto("ClaveMoneda");
+    p.ValorTipoCambio = s.Real("ValorTipoCambio");
+    p.Enviado = s.Entero("EnviadoWeb") != 0;
+    pagos.append(p);
+  }
+  return pagos;
+}
+
+Relectura ConPiezasNuncaEnviadas(bd::Conexion& conexion, const TPedido& venta, const Relectura& leida,
+                                 int idPedidoWeb) {
+  Relectura r = leida;
+  r.IdPedidoWeb = idPedidoWeb;
+  r.UnoAUno = true;
+  r.Lineas = LeerDetallesPedido(conexion, venta.IdPedido);
+  for (const TPedidoDetalle& l : r.Lineas)
+    if (!l.Baja && !l.EnviadoWeb && l.IdDetallePedido <= 0) r.LineasEnCurso.insert(l.IdDetalleLocal);
+  for (const PagoVenta& p : LeerPagos(conexion, venta.NumeroOrden))
+    r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, !p.Enviado});
+  // Nothing of this sale but its header was sent before: an absence is
+  // the back office's word.
+  r.EsperaPasada = true;
+  return r;
+}
+
+}  // namespace zarvo::sync
