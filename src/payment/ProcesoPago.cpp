@@ -224,7 +224,7 @@ class Cobro {
 
   void VentaCredito() {
     if (!p_.HayConexion || !p_.HayConexion()) {
-      r_.CuadroMensaje = kSinConexion;
+      r_.CuadroMensaje = p_.AvisoSinConexion ? p_.AvisoSinConexion(kSinConexion) : kSinConexion;
       return Rechazar({});
     }
     if (venta_.ModoCreditoEmpresa == 2) {

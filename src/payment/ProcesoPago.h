@@ -87,6 +87,9 @@ struct PuertosCobro {
   SubidaCobro* Subida = nullptr;            // may be null
   // CheckInternet, for a new credit sale.
   std::function<bool()> HayConexion;
+  // What its failure says (AvisoSinConexion): the address's fault when it
+  // has one; unset, the connection's.
+  std::function<QString(const QString&)> AvisoSinConexion;
   // An outside synchronisation holds the lock: the worker does nothing.
   std::function<bool()> SincronizandoFuera;
   // The before-storing look, run on the main thread.

@@ -108,7 +108,8 @@ ConsultaVentasDevolucion ConsultarVentasDevolucion(bd::Conexion& conexion, const
   }
   const CajaVentas caja = LeerCajaVentas(conexion, contexto.Usuario);
   QByteArray sql =
-      "SELECT p.ID, p.FolioVenta, p.FechaTermino, p.ImporteTotal, p.Serie, "
+      "SELECT p.ID, p.FolioVenta, p.FechaTermino, p.ImporteTotal, p.Serie, p.ClaveMoneda, p.ClaveMonedaBase, "
+      "p.ValorTipoCambio, "
       "(SELECT e.Estatus FROM idsEstatusPedido e WHERE e.IdEstatusPedido = p.IdEstatus LIMIT 1) AS Estatus, "
       "(SELECT TOTAL(d.Cantidad) FROM IdsPedidosDetalle d WHERE d.IDPEd = p.ID AND COALESCE(d.Baja, 0) = 0) "
       "AS Cantidad, "
@@ -135,7 +136,7 @@ ConsultaVentasDevolucion ConsultarVentasDevolucion(bd::Conexion& conexion, const
     const double importe = conImporte ? consulta.Real("ImporteTotal") : consulta.Real("SumaTotal");
     // In the sale's currency, named when foreign as its detail names it.
     f.Importe = ImporteEnMonedaDeVenta(FormatearNumero(importe, contexto.FormatoMoneda).remove(u' '),
-                                       MonedaExtranjeraDeVenta(conexion, f.IdVenta, contexto.ClaveMoneda));
+                                       MonedaExtranjeraDeFila(consulta, contexto.ClaveMoneda));
     f.SerieFolio = consulta.Texto("Serie") + u'-' + f.Folio;
     f.Estatus = consulta.Texto("Estatus");
     resultado.Filas.append(f);

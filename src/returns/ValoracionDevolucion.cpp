@@ -43,6 +43,16 @@ struct DatosVenta {
   QString Clave;  // the sale's currency, as stored
 };
 
+// A sale stored here names its base currency; a downloaded one does not,
+// and was made in the company's.
+bool EnOtraMoneda(const bd::Sentencia& fila, const QString& claveMonedaEmpresa) {
+  const QString clave = fila.Texto("ClaveMoneda").trimmed();
+  QString base = fila.Texto("ClaveMonedaBase").trimmed();
+  if (base.isEmpty()) base = claveMonedaEmpresa.trimmed();
+  return !clave.isEmpty() && !base.isEmpty() && clave.compare(base, Qt::CaseInsensitive) != 0 &&
+         fila.Real("ValorTipoCambio") > 0;
+}
+
 DatosVenta LeerDatosVenta(bd::Conexion& conexion, int idVenta, const QString& claveMonedaEmpresa) {
   bd::Sentencia consulta = conexion.Preparar(
       "SELECT IDCliente, PorcDescuentoGlobal, ValorTipoCambio, ClaveMoneda, ClaveMonedaBase FROM IdsPedidos "
@@ -53,14 +63,8 @@ DatosVenta LeerDatosVenta(bd::Conexion& conexion, int idVenta, const QString& cl
   datos.IdCliente = consulta.Entero("IDCliente");
   datos.PorcDescuentoGlobal = consulta.Real("PorcDescuentoGlobal");
   if (consulta.Real("ValorTipoCambio") > 0) datos.TipoCambio = consulta.Real("ValorTipoCambio");
-  // A sale stored here names its base currency; a downloaded one does not,
-  // and was made in the company's.
   datos.Clave = consulta.Texto("ClaveMoneda").trimmed();
-  QString base = consulta.Texto("ClaveMonedaBase").trimmed();
-  if (base.isEmpty()) base = claveMonedaEmpresa.trimmed();
-  datos.EnOtraMoneda = !datos.Clave.isEmpty() && !base.isEmpty() &&
-                       datos.Clave.compare(base, Qt::CaseInsensitive) != 0 &&
-                       consulta.Real("ValorTipoCambio") > 0;
+  datos.EnOtraMoneda = EnOtraMoneda(consulta, claveMonedaEmpresa);
   return datos;
 }
 
@@ -307,6 +311,10 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
 QString MonedaExtranjeraDeVenta(bd::Conexion& conexion, int idVenta, const QString& claveMonedaEmpresa) {
   const DatosVenta venta = LeerDatosVenta(conexion, idVenta, claveMonedaEmpresa);
   return venta.EnOtraMoneda ? venta.Clave.toUpper() : QString();
+}
+
+QString MonedaExtranjeraDeFila(const bd::Sentencia& fila, const QString& claveMonedaEmpresa) {
+  return EnOtraMoneda(fila, claveMonedaEmpresa) ? fila.Texto("ClaveMoneda").trimmed().toUpper() : QString();
 }
 
 QString ImporteEnMonedaDeVenta(const QString& texto, const QString& monedaExtranjera) {

@@ -10,6 +10,10 @@
 
 namespace zarvo {
 
+namespace bd {
+class Sentencia;
+}
+
 // The two entries of a returned item.
 enum class EntradaDevolucion {
   Manual,  // product code matched on Codigo
@@ -106,6 +110,9 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
 // (claveMonedaEmpresa), upper-cased, as the valuation converts them; empty
 // for a sale in the company's currency. Throws bd::ErrorBD.
 QString MonedaExtranjeraDeVenta(bd::Conexion& conexion, int idVenta, const QString& claveMonedaEmpresa);
+// The same from a row of IdsPedidos already read, which holds its
+// ClaveMoneda, ClaveMonedaBase and ValorTipoCambio.
+QString MonedaExtranjeraDeFila(const bd::Sentencia& fila, const QString& claveMonedaEmpresa);
 
 // An amount of a sale as printed by the money mask (texto), named by the
 // sale's foreign currency when it has one ("USD $19.87"), so that it is not

@@ -83,7 +83,13 @@ class InicioSesion {
     if (ultimo.IdRespuesta == 0) {
       ctx_.sesion.InicioSesionSinConexion = true;
       ctx_.valores.licencia = ultimo.ValorRespuesta;
-      ctx_.EnPantalla([&] { ctx_.pantalla.MostrarLicencia(ultimo.ValorRespuesta); });
+      // Every back-office road stays shut until the address is mended: the
+      // user is told now, not at the first of them.
+      const QString motivo = MotivoDireccionServicios();
+      ctx_.EnPantalla([&] {
+        ctx_.pantalla.MostrarLicencia(ultimo.ValorRespuesta);
+        if (!motivo.isEmpty()) ctx_.pantalla.MostrarMensaje(motivo);
+      });
       return true;
     }
     ctx_.sesion.InicioSesionSinConexion = false;

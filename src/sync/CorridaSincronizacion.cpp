@@ -5,6 +5,7 @@
 #include "core/Logs.h"
 #include "core/Sesion.h"
 #include "core/formats/Textos.h"
+#include "core/modules/Conectividad.h"
 
 namespace zarvo::sync {
 
@@ -27,9 +28,11 @@ namespace {
 std::optional<ResultadoCorrida> Comprobar(const ComprobacionesCorrida& c) {
   const auto no = [](const std::function<bool()>& f) { return f && !f(); };
   // An offline sign-in never reached the back office: nothing else is tried.
+  // With an address that cannot be used, signing in again would not help.
   if (c.InicioSesionSinConexion)
-    return ResultadoCorrida{FinCorrida::SesionSinConexion, kVolverIniciarSesion, {}};
-  if (no(c.HayConexion)) return ResultadoCorrida{FinCorrida::SinConexion, kSinConexionInternet, {}};
+    return ResultadoCorrida{FinCorrida::SesionSinConexion, AvisoSinConexion(kVolverIniciarSesion), {}};
+  if (no(c.HayConexion))
+    return ResultadoCorrida{FinCorrida::SinConexion, AvisoSinConexion(kSinConexionInternet), {}};
   if (no(c.ServiciosWebDisponibles)) return ResultadoCorrida{FinCorrida::SinServiciosWeb, {}, {}};
   if (c.SincronizandoFuera && c.SincronizandoFuera())
     return ResultadoCorrida{FinCorrida::SincronizandoFuera, {}, {}};

@@ -63,10 +63,10 @@ TEST(ArchivoIni, ReplacingAValueTouchesOnlyThatLine) {
             QByteArray("[Configuracion]\nWSDL=http://a/\nControlBloqueo=1\n# fin"));
 }
 
-// A key given twice is refused with its name as first written and both
-// lines, whatever the case, the blanks or a section given twice; a key
-// twice in different sections, or in a comment, is not.
-TEST(ArchivoIni, AKeyGivenTwiceIsNamedWithItsTwoLines) {
+// A key given twice in one section, or a section given twice, is refused
+// with its name as first written and both lines, whatever the case or the
+// blanks; one key in two sections, or a second in a comment, is not.
+TEST(ArchivoIni, AKeyOrASectionGivenTwiceIsNamedWithItsTwoLines) {
   const struct {
     const char* caso;
     QByteArray texto;
@@ -76,10 +76,20 @@ TEST(ArchivoIni, AKeyGivenTwiceIsNamedWithItsTwoLines) {
        QStringLiteral("la clave RUTABD aparece dos veces (líneas 2 y 4); deje una sola")},
       {"another case and blanks", "; tienda\n[configuracion]\n  Wsdl = http://a/\nWSDL=http://b/\n",
        QStringLiteral("la clave Wsdl aparece dos veces (líneas 3 y 4); deje una sola")},
-      {"the section given twice", "[Configuracion]\nRUTABD=/a/\n[Otra]\nX=1\n[CONFIGURACION]\nrutabd=/b/",
-       QStringLiteral("la clave RUTABD aparece dos veces (líneas 2 y 6); deje una sola")},
+      // The reader takes the first block and never sees the second's keys.
+      {"the section twice, other keys in each",
+       "[Configuracion]\nWSDL=http://a/\n\n[Configuracion]\nRUTABD=/b/\n",
+       QStringLiteral("la sección [Configuracion] aparece dos veces (líneas 1 y 4); deje una sola")},
+      {"the section twice, another case and blanks",
+       "[configuracion]\r\nWSDL=http://a/\r\n[Otra]\r\nX=1\r\n  [ CONFIGURACION ]  \r\nrutabd=/b/",
+       QStringLiteral("la sección [configuracion] aparece dos veces (líneas 1 y 5); deje una sola")},
+      {"the section twice, the second empty", "[Configuracion]\nWSDL=http://a/\n[Configuracion]\n",
+       QStringLiteral("la sección [Configuracion] aparece dos veces (líneas 1 y 3); deje una sola")},
+      {"another section twice", "[Otra]\nX=1\n[Configuracion]\nWSDL=http://a/\n[otra]\nY=2\n",
+       QStringLiteral("la sección [Otra] aparece dos veces (líneas 1 y 5); deje una sola")},
       {"one key in two sections", "[Configuracion]\nX=1\n[Otra]\nX=2\n", QString()},
-      {"the second in a comment", "[Configuracion]\nRUTABD=/a/\n;RUTABD=/b/\n# RUTABD=/c/\n", QString()},
+      {"the second in a comment",
+       "[Configuracion]\nRUTABD=/a/\n;RUTABD=/b/\n# RUTABD=/c/\n; [Configuracion]\n", QString()},
       {"lines without a key", "[Configuracion]\n=1\n=2\nsolo texto\nsolo texto\n", QString()},
   };
   for (const auto& c : casos) {
@@ -90,33 +100,43 @@ TEST(ArchivoIni, AKeyGivenTwiceIsNamedWithItsTwoLines) {
   }
 }
 
-// A write into a file that gives a key twice would change one value and
-// keep the other: it is refused, saying why, and the file stays byte for
-// byte as it was.
-TEST(ArchivoConfiguracion, AWriteIntoAFileThatGivesAKeyTwiceLeavesItAsItWas) {
-  CarpetaProgramaTemporal carpeta;
-  const QByteArray original =
-      "[Configuracion]\r\nRUTABD=/srv/uno/\r\nRUTABD=/srv/dos/\r\nControlBloqueo=0\r\n";
-  EscribirBytes(carpeta.RutaConfiguracion(), original);
-  const QString esperado = QStringLiteral(
-                               "No se pudo guardar la configuración: %1: la clave RUTABD aparece dos veces "
-                               "(líneas 2 y 3); deje una sola")
-                               .arg(carpeta.RutaConfiguracion());
+// A write into a file that gives a key or its section twice would change
+// one value (or block) and keep the other: it is refused, saying why, and
+// the file stays byte for byte as it was.
+TEST(ArchivoConfiguracion, AWriteIntoAFileThatGivesAKeyOrASectionTwiceLeavesItAsItWas) {
+  const struct {
+    const char* caso;
+    QByteArray original;
+    const char* motivo;
+  } archivos[] = {
+      {"a key twice", "[Configuracion]\r\nRUTABD=/srv/uno/\r\nRUTABD=/srv/dos/\r\nControlBloqueo=0\r\n",
+       "la clave RUTABD aparece dos veces (líneas 2 y 3); deje una sola"},
+      {"the section twice", "[Configuracion]\r\nWSDL=http://a/\r\n[Configuracion]\r\nRUTABD=/srv/dos/\r\n",
+       "la sección [Configuracion] aparece dos veces (líneas 1 y 3); deje una sola"},
+  };
   const std::pair<const char*, std::function<void()>> escrituras[] = {
       {"the lock flag", [] { configuracion::CambiaEstatusControl(1); }},
       {"the store's folder", [] { configuracion::EscribirRutaBD(QStringLiteral("/srv/tres")); }},
+      {"the pending sales flag", [] { configuracion::EscribirVentasPendientes(true); }},
   };
-  for (const auto& [caso, escribir] : escrituras) {
-    SCOPED_TRACE(caso);
-    try {
-      escribir();
-      ADD_FAILURE() << "written";
-    } catch (const configuracion::ErrorConfiguracion& e) {
-      EXPECT_EQ(QString::fromUtf8(e.what()), esperado);
+  for (const auto& archivo : archivos) {
+    SCOPED_TRACE(archivo.caso);
+    CarpetaProgramaTemporal carpeta;
+    EscribirBytes(carpeta.RutaConfiguracion(), archivo.original);
+    const QString esperado = QStringLiteral("No se pudo guardar la configuración: %1: %2")
+                                 .arg(carpeta.RutaConfiguracion(), QString::fromUtf8(archivo.motivo));
+    for (const auto& [caso, escribir] : escrituras) {
+      SCOPED_TRACE(caso);
+      try {
+        escribir();
+        ADD_FAILURE() << "written";
+      } catch (const configuracion::ErrorConfiguracion& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), esperado);
+      }
+      EXPECT_EQ(LeerBytes(carpeta.RutaConfiguracion()), archivo.original);
     }
-    EXPECT_EQ(LeerBytes(carpeta.RutaConfiguracion()), original);
+    EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones)).contains(esperado));
   }
-  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones)).contains(esperado));
 }
 
 TEST(ArchivoIni, MissingFileReadsEmptyAndWritingCreatesIt) {

@@ -90,9 +90,9 @@ TEST(GuardiasArranque, ALockFileThatCannotBeOpenedIsShownAndEndsWithAFailure) {
 
 // A settings file that cannot be read would read as empty, and an empty
 // RUTABD puts a new store beside the program: start-up stops, naming the
-// file, and makes nothing there; so does one giving RUTABD twice. A
-// missing file, or one in the ANSI code page or in UTF-16, starts with its
-// RUTABD.
+// file, and makes nothing there; so does one giving RUTABD twice, or its
+// section twice. A missing file, or one in the ANSI code page or in UTF-16,
+// starts with its RUTABD.
 TEST(GuardiasArranque, ASettingsFileThatCannotBeReadStopsStartUpAndMakesNothing) {
   const struct {
     const char* caso;
@@ -132,6 +132,17 @@ TEST(GuardiasArranque, ASettingsFileThatCannotBeReadStopsStartUpAndMakesNothing)
                            .toUtf8());
        },
        "la clave RUTABD aparece dos veces (líneas 2 y 4); deje una sola"},
+      // The first block has no RUTABD: a new, empty store in the current
+      // folder, and the second block's never read.
+      {"RUTABD in a second block",
+       [](const QString& ruta, const QString& tienda) {
+         QFile archivo(ruta);
+         ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         archivo.write(("[Configuracion]\r\nWSDL=http://tienda/\r\n\r\n[ configuracion ]\r\nRUTABD=" +
+                        tienda + "/Peña/\r\n")
+                           .toUtf8());
+       },
+       "la sección [Configuracion] aparece dos veces (líneas 1 y 4); deje una sola"},
       {"missing", [](const QString& ruta, const QString&) { QFile::remove(ruta); }, nullptr},
       {"ANSI code page",
        [](const QString& ruta, const QString& tienda) {

@@ -94,7 +94,13 @@ struct CasoComprobacion {
   FinCorrida fin;
   const char* mensaje;
   QStringList preguntas;  // the checks asked, in order
+  const char* wsdl = "http://tienda.example/ZarvoServicios/";
 };
+
+const char* const kDireccionInvalida =
+    "La dirección del servicio web en Configuracion.ini (clave WSDL) no es válida: "
+    "\"tienda/ZarvoServicios/\". "
+    "Debe empezar con http:// o https:// seguido del nombre o la dirección del servidor.";
 
 TEST(CorridaSincronizacion, AFailedCheckTouchesNothingAndFreesTheRun) {
   const CasoComprobacion casos[] = {
@@ -122,6 +128,25 @@ TEST(CorridaSincronizacion, AFailedCheckTouchesNothingAndFreesTheRun) {
        FinCorrida::SinServiciosWeb,
        "",
        {"internet", "servicios"}},
+      // Signing in again would not help: the address is named instead.
+      {"sesión sin conexión, dirección inválida",
+       true,
+       false,
+       true,
+       false,
+       FinCorrida::SesionSinConexion,
+       kDireccionInvalida,
+       {},
+       "tienda/ZarvoServicios/"},
+      {"sin internet, dirección inválida",
+       false,
+       false,
+       true,
+       false,
+       FinCorrida::SinConexion,
+       kDireccionInvalida,
+       {"internet"},
+       "tienda/ZarvoServicios/"},
       {"otro proceso sincroniza",
        false,
        true,
@@ -134,6 +159,7 @@ TEST(CorridaSincronizacion, AFailedCheckTouchesNothingAndFreesTheRun) {
   for (const CasoComprobacion& caso : casos) {
     SCOPED_TRACE(caso.nombre);
     Corrida c;
+    c.carpeta.EscribirConfiguracion({{QStringLiteral("WSDL"), QString::fromUtf8(caso.wsdl)}});
     QStringList preguntas;
     DefinicionCorrida d = c.Definicion(QStringLiteral("bb"));
     d.Comprobaciones.InicioSesionSinConexion = caso.sinConexionSesion;

@@ -83,6 +83,10 @@ const Caido kCaidos[] = {
     {"a closed port", [](std::optional<pruebas::ServidorMudo>&) { return pruebas::UrlSinServidor(); }},
 };
 
+const Caido kDireccionInutilizable = {
+    "an address that cannot be used",
+    [](std::optional<pruebas::ServidorMudo>&) { return QStringLiteral("http//127.0.0.1/ZarvoServicios/"); }};
+
 // Each says why nothing went: the back office silent, the connection check
 // failed (its own notice), or the address in the settings unusable.
 TEST_F(BackofficeSinRespuesta, ASalesRunThatCannotReachTheBackOfficeSaysSoAndTheSalesWait) {
@@ -90,17 +94,15 @@ TEST_F(BackofficeSinRespuesta, ASalesRunThatCannotReachTheBackOfficeSaysSoAndThe
   ASSERT_EQ(VentasPorEnviar(), 1);
   ui::PanelEnvioVentas& corrida = p->findChild<ui::EnvioVentasPantalla*>()->Corrida();
   const QString espera = QStringLiteral(" 1 venta espera y se enviará en la siguiente sincronización.");
+  // Each case names its back office rather than holding a copy.
   const struct {
-    Caido caido;
+    const Caido& caido;
     QString aviso;
   } casos[] = {
       {kCaidos[0], QStringLiteral("El back office no respondió: no se envió ninguna venta.") + espera},
       {kCaidos[1],
        QStringLiteral("El sistema no cuenta con una conexión a internet en este momento.") + espera},
-      {{"an address that cannot be used",
-        [](std::optional<pruebas::ServidorMudo>&) {
-          return QStringLiteral("http//127.0.0.1/ZarvoServicios/");
-        }},
+      {kDireccionInutilizable,
        QStringLiteral("La dirección del servicio web en Configuracion.ini (clave WSDL) no es válida: "
                       "\"http//127.0.0.1/ZarvoServicios/\". Debe empezar con http:// o https:// seguido del "
                       "nombre o la dirección del servidor.") +

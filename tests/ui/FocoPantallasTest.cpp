@@ -25,15 +25,17 @@
 #include "core/ui/PantallaConfiguracion.h"
 #include "core/ui/PantallaUtilerias.h"
 #include "core/ui/UtileriasBaseDatos.h"
+#include "support/DireccionSinServidor.h"
 
 using namespace zarvo;
 using zarvo::pruebas::NombreFoco;
 
 namespace {
 
-// The window shown and active, "ana" logged in, the toolbar out.
+// The window shown and active, "ana" logged in, the toolbar out; offline,
+// at an address that can be used but where nothing answers.
 struct VentanaActiva : pruebas::Ventana {
-  VentanaActiva() {
+  VentanaActiva() : pruebas::Ventana({{QStringLiteral("WSDL"), pruebas::UrlSinServidor()}}) {
     pruebas::SembrarTienda(ventana->almacen().DatosLumeqsysVR());
     Controles(ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage")))
         .EditUsuario->setText(QStringLiteral("ana"));

@@ -69,7 +69,10 @@ class Pago : public Base {
   void Ejecutar(const char* sql, const QVariantList& valores = {}) {
     bd::Sentencia s = this->Bd().Preparar(sql);
     for (int i = 0; i < valores.size(); ++i) {
-      const std::string nombre = "P" + std::to_string(i);
+      // Appended, not "P" + …: GCC 12 at -O3 warns on that form's inlined
+      // insert at the front (-Wrestrict), wrongly.
+      std::string nombre = "P";
+      nombre += std::to_string(i);
       if (valores[i].typeId() == QMetaType::QString)
         s.Enlazar(nombre, valores[i].toString());
       else

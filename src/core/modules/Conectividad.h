@@ -17,8 +17,8 @@ bool CheckInternet();
 // the address instead of the connection.
 QString MotivoDireccionServicios();
 
-// What a failed connection check says: the address's fault when it has
-// one, else sinConexion.
+// What a failed connection check, or a road an offline sign-in keeps shut,
+// says: the address's fault when it has one, else sinConexion.
 QString AvisoSinConexion(const QString& sinConexion);
 
 }  // namespace zarvo

@@ -97,9 +97,9 @@ void Escribir(const char* clave, const QString& valor) {
   ultimaLectura.reset();
   ArchivoIni ini(RutaArchivo());
   QString error;
-  // A write would change one of the two values and keep the other: the
-  // file stays as it is until a person leaves one.
-  if (const auto repetida = ini.PrimeraClaveRepetida())
+  // A write would change one of the two values (or blocks) and keep the
+  // other: the file stays as it is until a person leaves one.
+  if (const auto repetida = ini.PrimeraRepeticion())
     error = QStringLiteral("%1: %2").arg(ini.Ruta(), ArchivoIni::Motivo(*repetida));
   else
     ini.Escribir(QString::fromLatin1(kSeccion), QString::fromLatin1(clave), valor);

@@ -53,16 +53,16 @@ class ErrorConfiguracion : public std::runtime_error {
 QString RutaArchivo();
 
 // Empty when the settings file can be read: missing (every key then reads
-// empty) or text that gives no key twice. Otherwise why not, for start-up
-// to stop on before it puts a store where an unread or doubtful RUTABD
-// would say.
+// empty) or text that gives no section and no key twice. Otherwise why not,
+// for start-up to stop on before it puts a store where an unread or
+// doubtful RUTABD would say.
 QString MotivoArchivoIlegible();
 
 // Raw value trimmed; missing file or key gives the empty text.
 QString Leer(const char* clave);
-// Creates the file and the key when missing. When the file gives a key twice
-// or cannot be written completely it stays as it was, the cause is logged
-// and ErrorConfiguracion is thrown with "No se pudo guardar la
+// Creates the file and the key when missing. When the file gives a section
+// or a key twice, or cannot be written completely, it stays as it was, the
+// cause is logged and ErrorConfiguracion is thrown with "No se pudo guardar la
 // configuración: " and the cause.
 void Escribir(const char* clave, const QString& valor);
 

@@ -98,19 +98,26 @@ QString ArchivoIni::MotivoIlegible(const QString& ruta) {
       return QStringLiteral("su contenido no es texto");
   }
   // Which of two values the reader takes is a guess the person who wrote
-  // them did not make: a RUTABD given twice would open a new, empty store.
-  if (const auto repetida = ArchivoIni(ruta).PrimeraClaveRepetida()) return Motivo(*repetida);
+  // them did not make: a RUTABD given twice, or in a second block the
+  // reader never looks at, would open a new, empty store.
+  if (const auto repetida = ArchivoIni(ruta).PrimeraRepeticion()) return Motivo(*repetida);
   return {};
 }
 
-std::optional<ArchivoIni::ClaveRepetida> ArchivoIni::PrimeraClaveRepetida() const {
-  QHash<QString, std::pair<QString, int>> vistas;  // section and key, lower case: key as written, line
+std::optional<ArchivoIni::Repeticion> ArchivoIni::PrimeraRepeticion() const {
+  // Lower case: name as written, line.
+  QHash<QString, std::pair<QString, int>> secciones;
+  QHash<QString, std::pair<QString, int>> claves;  // section and key
   QString seccion;
   for (int i = 0; i < static_cast<int>(lineas_.size()); ++i) {
     const QString& texto = lineas_[i].texto;
     const QString recortada = texto.trimmed();
     if (EsSeccion(recortada)) {
-      seccion = NombreSeccion(recortada).toLower();
+      const QString nombre = NombreSeccion(recortada);
+      seccion = nombre.toLower();
+      if (const auto vista = secciones.constFind(seccion); vista != secciones.cend())
+        return Repeticion{true, vista->first, vista->second, i + 1};
+      secciones.insert(seccion, {nombre, i + 1});
       continue;
     }
     if (recortada.isEmpty() || EsComentario(recortada)) continue;
@@ -119,16 +126,18 @@ std::optional<ArchivoIni::ClaveRepetida> ArchivoIni::PrimeraClaveRepetida() cons
     const QString clave = texto.left(igual).trimmed();
     if (clave.isEmpty()) continue;
     const QString llave = seccion + u'\n' + clave.toLower();
-    if (const auto vista = vistas.constFind(llave); vista != vistas.cend())
-      return ClaveRepetida{vista->first, vista->second, i + 1};
-    vistas.insert(llave, {clave, i + 1});
+    if (const auto vista = claves.constFind(llave); vista != claves.cend())
+      return Repeticion{false, vista->first, vista->second, i + 1};
+    claves.insert(llave, {clave, i + 1});
   }
   return std::nullopt;
 }
 
-QString ArchivoIni::Motivo(const ClaveRepetida& repetida) {
-  return QStringLiteral("la clave %1 aparece dos veces (líneas %2 y %3); deje una sola")
-      .arg(repetida.clave)
+QString ArchivoIni::Motivo(const Repeticion& repetida) {
+  const QString nombre = repetida.seccion ? QStringLiteral("la sección [%1]").arg(repetida.nombre)
+                                          : QStringLiteral("la clave %1").arg(repetida.nombre);
+  return QStringLiteral("%1 aparece dos veces (líneas %2 y %3); deje una sola")
+      .arg(nombre)
       .arg(repetida.primera)
       .arg(repetida.segunda);
 }

@@ -21,20 +21,21 @@ class ArchivoIni {
   explicit ArchivoIni(QString ruta);
 
   // Empty when the file at ruta is missing or reads as text that gives no
-  // key twice; otherwise why it cannot be taken, in the terminal's words.
-  // Never opens anything but a regular file.
+  // section and no key twice; otherwise why it cannot be taken, in the
+  // terminal's words. Never opens anything but a regular file.
   static QString MotivoIlegible(const QString& ruta);
 
-  // A key given twice in one section (a section given twice counts as one):
-  // its name as first written and the two lines, counted from 1.
-  struct ClaveRepetida {
-    QString clave;
+  // A section given twice, or a key given twice in one section: its name as
+  // first written and the two lines, counted from 1.
+  struct Repeticion {
+    bool seccion = false;
+    QString nombre;
     int primera = 0;
     int segunda = 0;
   };
-  std::optional<ClaveRepetida> PrimeraClaveRepetida() const;
-  // "la clave X aparece dos veces (líneas a y b); deje una sola".
-  static QString Motivo(const ClaveRepetida& repetida);
+  std::optional<Repeticion> PrimeraRepeticion() const;
+  // "la sección [X] …" or "la clave X aparece dos veces (líneas a y b); deje una sola".
+  static QString Motivo(const Repeticion& repetida);
 
   // The value trimmed of surrounding blanks, or empty when absent.
   QString Leer(const QString& seccion, const QString& clave) const;

@@ -295,7 +295,7 @@ void PantallaUtilerias::IniciarEnvio(TipoEnvio tipo) {
   try {
     if (!HayConexion || !HayConexion()) {
       EstadoOcupado(false);
-      MostrarMensajePanel(kSinInternet);
+      MostrarMensajePanel(AvisoSinConexion(kSinInternet));
       return;
     }
     if (tienda_.VerificarSeEstaSincronizando() || !VerificarUsuariosActivos()) {
@@ -406,7 +406,7 @@ void PantallaUtilerias::ActualizarBotonEnviar() {
 void PantallaUtilerias::btnEnviarCorreoClick() {
   if (enviando_) return;
   if (!HayConexion || !HayConexion()) {
-    MostrarMensajePanel(kSinInternet);
+    MostrarMensajePanel(AvisoSinConexion(kSinInternet));
     return;
   }
   enviando_ = true;

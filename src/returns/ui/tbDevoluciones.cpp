@@ -671,7 +671,7 @@ void tbDevoluciones::AbrirPantallaDevolucion() {
 void tbDevoluciones::ContinuarApertura(bool conectado) {
   if (!conectado) {
     Ocupar(false);
-    tienda_.avisos().Mostrar(QStringLiteral("Verifique su conexión a Internet"));
+    tienda_.avisos().Mostrar(AvisoSinConexion(QStringLiteral("Verifique su conexión a Internet")));
     return;
   }
   try {
@@ -973,7 +973,7 @@ void tbDevoluciones::ConConexion(std::function<void()> conectado) {
   Ocupar(true, kEsperaConexion);
   const auto sinConexion = [this] {
     Ocupar(false);
-    tienda_.avisos().Mostrar(kSinConexion);
+    tienda_.avisos().Mostrar(AvisoSinConexion(kSinConexion));
   };
   ocupacion_.trabajos().Iniciar(
       this, HayConexion,

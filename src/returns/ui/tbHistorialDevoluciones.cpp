@@ -172,7 +172,7 @@ void tbHistorialDevoluciones::AbrirHistorialDevoluciones() {
     try {
       if (const std::optional<QString> rechazo = ValidarAperturaDevolucion(
               tienda_.almacen().DatosLumeqsysVR(), tienda_.UsuarioLogin(), conectado)) {
-        tienda_.avisos().Mostrar(*rechazo);
+        tienda_.avisos().Mostrar(conectado ? *rechazo : AvisoSinConexion(*rechazo));
         return;
       }
     } catch (const std::exception& e) {
@@ -188,7 +188,7 @@ void tbHistorialDevoluciones::spdbtnConsultarDevolucionesClick() {
   if (ocupada_ || tienda_.VerificarSeEstaSincronizando()) return;
   ConConexion([this](bool conectado) {
     if (!conectado) {
-      tienda_.avisos().Mostrar(kSinConexion);
+      tienda_.avisos().Mostrar(AvisoSinConexion(kSinConexion));
       return;
     }
     Consultar();

@@ -362,6 +362,7 @@ class PuertosBD {
     puertos_.Credito = &credito_;
     puertos_.TiposCambio = &tipos_;
     puertos_.HayConexion = [] { return CheckInternet(); };
+    puertos_.AvisoSinConexion = [](const QString& sinConexion) { return AvisoSinConexion(sinConexion); };
     puertos_.SincronizandoFuera = std::move(sincronizando);
     puertos_.AntesDeGuardar = std::move(antesDeGuardar);
   }

@@ -199,8 +199,8 @@ void ResumenSincronizacionVentana::ValidarRegistrosLocalVSWeb(int valor) {
       },
       [this, valor](const Comparacion& c) {
         if (c.fin != Comparacion::Fin::Hecha) {
-          tienda_.avisos().Mostrar(c.fin == Comparacion::Fin::SinConexion ? kSinInternet
-                                                                          : sync::kVolverIniciarSesion);
+          tienda_.avisos().Mostrar(AvisoSinConexion(
+              c.fin == Comparacion::Fin::SinConexion ? kSinInternet : sync::kVolverIniciarSesion));
           emit Terminada();
           return;
         }
@@ -248,7 +248,7 @@ void ResumenSincronizacionVentana::btnrecCancelaSincCompletaDifClick() {
 
 void ResumenSincronizacionVentana::btnrecSincCompletaDifLocalvsWebClick() {
   if (tienda_.sesion().InicioSesionSinConexion) {
-    tienda_.avisos().Mostrar(sync::kVolverIniciarSesion);
+    tienda_.avisos().Mostrar(AvisoSinConexion(sync::kVolverIniciarSesion));
     return;
   }
   EscribirLogOperaciones(
@@ -336,7 +336,7 @@ void ResumenSincronizacionVentana::spdbtnSincronizarDiferenciasClick() {
             EscribirLogOperaciones(QStringLiteral("Termina Proceso Sicronización Manual"));
             break;
           case sync::FinCorrida::SinConexion:
-            tienda_.avisos().Mostrar(kSinInternet);
+            tienda_.avisos().Mostrar(AvisoSinConexion(kSinInternet));
             break;
           case sync::FinCorrida::SinServiciosWeb:
             tienda_.avisos().Mostrar(kSinServiciosWeb);

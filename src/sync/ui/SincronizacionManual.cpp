@@ -55,7 +55,7 @@ SincronizacionManual::SincronizacionManual(
 void SincronizacionManual::spdbtnSincronizarConfigClick() {
   EscribirLogOperaciones(QStringLiteral("Se abrió modal sincronización completa"));
   if (tienda_.sesion().InicioSesionSinConexion) {
-    tienda_.avisos().Mostrar(sync::kVolverIniciarSesion);
+    tienda_.avisos().Mostrar(AvisoSinConexion(sync::kVolverIniciarSesion));
     return;
   }
   PanelDescarga& panel = partes_.PanelSincronizacion();
@@ -167,7 +167,7 @@ void SincronizacionManual::spdbtnIniciarSincronizacionRapidaClick() {
             break;
           case sync::FinCorrida::SinConexion:
             // The modal stays open for another try.
-            tienda_.avisos().Mostrar(kSinInternet);
+            tienda_.avisos().Mostrar(AvisoSinConexion(kSinInternet));
             break;
           case sync::FinCorrida::SinServiciosWeb:
             // As without a connection: said, and the modal kept.

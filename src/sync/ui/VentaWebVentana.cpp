@@ -172,7 +172,7 @@ void VentaWebVentana::ModoGerente(bool mostrar) {
 void VentaWebVentana::spdbtnObtenerVentaWebClick() {
   if (panel_->isVisible()) return;
   if (!CheckInternet()) {
-    tienda_.avisos().Mostrar(kSinConexion);
+    tienda_.avisos().Mostrar(AvisoSinConexion(kSinConexion));
     return;
   }
   modales_.HabilitarPaginas(false);
@@ -248,7 +248,7 @@ void VentaWebVentana::spdbtnConsultarModalObtenerVentaWebClick() {
         terminar();
         if (r.fin == RespuestaVentaWeb::Fin::Hecha) vaciar();
         if (r.fin == RespuestaVentaWeb::Fin::SinConexion) {
-          tienda_.avisos().Mostrar(kSinConexion);
+          tienda_.avisos().Mostrar(AvisoSinConexion(kSinConexion));
         } else if (r.fin == RespuestaVentaWeb::Fin::Invalida) {
           tienda_.avisos().Mostrar(invalida);
         } else if (r.ventas.isEmpty()) {
