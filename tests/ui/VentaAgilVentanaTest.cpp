@@ -27,6 +27,7 @@
 #include "core/ui/MenuLateral.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PanelEnvioVentas.h"
+#include "payment/ui/RecValorTipoCambio.h"
 #include "register/ui/efectivo/recDepositos.h"
 #include "register/ui/tbItemCorteCaja.h"
 #include "sale/ui/ConsultaVentasPantalla.h"
@@ -1421,6 +1422,160 @@ TEST_F(VentaAgilVentana, TheBorrowedPanelsTakeNoAltLetterAndTheSearchAnswersEsca
   QTest::sendKeyEvent(QTest::Click, clave, Qt::Key_V, 'v', Qt::AltModifier);
   altGr();
   EXPECT_EQ(clave->text(), QStringLiteral("cl@"));
+}
+
+}  // namespace
+
+namespace {
+
+// A key a control acts on is used once. The quick sale's own Enter pays
+// while its payment module is open; a rate window, a lookup or a cash modal
+// that opens the module, resumes the sale or takes a row with Enter does
+// that and nothing more: no payment, no ticket, no line, no second window.
+TEST_F(VentaAgilAbierta, AKeyARateWindowOrALookupActsOnDoesNothingElse) {
+  ElegirVentaAgil();
+  auto* captura = ventana->findChild<ui::RecValorTipoCambio*>(QStringLiteral("RecValorTipoCambio"));
+  auto* clientes = ventana->CapaFlotante()->findChild<ui::SeleccionClientes*>();
+  auto* efectivo = ventana->findChild<ui::recDepositos*>(QStringLiteral("recDepositos"));
+  ASSERT_TRUE(captura && clientes && efectivo);
+  const pruebas::ControlesPagoAgil modulo(a);
+  // As a keyboard sends them: each to the control with the focus by then.
+  const auto tecla = [](Qt::Key k) {
+    QTest::keyPress(QApplication::focusWidget(), k);
+    QTest::keyRelease(QApplication::focusWidget(), k);
+  };
+  const auto escribir = [](const QString& texto) { QTest::keyClicks(QApplication::focusWidget(), texto); };
+  const auto sinTipos = [this] { Bd().Ejecutar("DELETE FROM IdsTiposCambio"); };
+  const auto pedidoTipo = [&](const char* contexto) {
+    ASSERT_TRUE(captura->isVisible()) << Mensajes();
+    ASSERT_EQ(captura->Contexto(), QLatin1String(contexto));
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("edtTipoCambio"));
+  };
+  // A line on the sale and the module asked for without a dollar rate.
+  const auto pagoSinTipo = [&] {
+    if (!modulo.modulo->isHidden()) tecla(Qt::Key_Escape);
+    if (Renglones().Cantidad() == 0) Ingresar(QStringLiteral("PAN-CONCHA"));
+    sinTipos();
+    Alt('A');
+    pedidoTipo("Pago");
+  };
+  const auto pagos = [this] {
+    return Valor("SELECT COUNT(*) AS v FROM idsMovtosVentas WHERE TipoMovimiento <> 'C'").toInt();
+  };
+  const auto tipos = [this] { return Valor("SELECT COUNT(*) AS v FROM IdsTiposCambio").toInt(); };
+  const auto skims = [this] { return Valor("SELECT COUNT(*) AS v FROM IdsSkims").toInt(); };
+  const auto lineas = [this] { return Valor("SELECT COUNT(*) AS v FROM IdsPedidosDetalle").toInt(); };
+
+  const struct Caso {
+    const char* nombre;
+    std::function<void()> preparar;
+    std::function<void()> teclas;
+    bool moduloAbierto;
+    QWidget* abierto;  // the one window left open by the key, besides the page
+    int pagos, tickets, lineas, tipos, skims;
+  } casos[] = {
+      {"Pago: Enter in the rate", pagoSinTipo,
+       [&] {
+         escribir(QStringLiteral("17.25"));
+         tecla(Qt::Key_Return);
+       },
+       true, nullptr, 0, 0, 0, 1, 0},
+      {"Pago: Enter on Aceptar", pagoSinTipo,
+       [&] {
+         escribir(QStringLiteral("17.25"));
+         tecla(Qt::Key_Tab);
+         tecla(Qt::Key_Return);
+       },
+       true, nullptr, 0, 0, 0, 1, 0},
+      {"Pago: Escape", pagoSinTipo,
+       [&] {
+         escribir(QStringLiteral("17.25"));
+         tecla(Qt::Key_Escape);
+       },
+       false, nullptr, 0, 0, 0, 0, 0},
+      // Paid in part, the module asks for the rest in every currency and
+      // the dollar's rate has gone meanwhile: the rest stays owed.
+      {"Pago: Enter in the rate after a part paid",
+       [&] {
+         pagoSinTipo();
+         escribir(QStringLiteral("17.25"));
+         tecla(Qt::Key_Return);
+         ASSERT_TRUE(modulo.modulo->isVisible()) << Mensajes();
+         sinTipos();
+         modulo.edtPagoEfectivoAgil->setFocus();
+         modulo.edtPagoEfectivoAgil->selectAll();
+         escribir(QStringLiteral("5"));
+         tecla(Qt::Key_Return);
+         pedidoTipo("Pago");
+       },
+       [&] {
+         escribir(QStringLiteral("17.25"));
+         tecla(Qt::Key_Return);
+       },
+       true, nullptr, 0, 0, 0, 1, 0},
+      // The module's own Enter pays once.
+      {"Enter in the open module", [] {}, [&] { tecla(Qt::Key_Return); }, false, nullptr, 1, 1, 0, 0, 0},
+      {"Cliente: Enter in the rate",
+       [&] {
+         sinTipos();
+         ElegirClienteNumero(QStringLiteral("0004"));
+         pedidoTipo("Cliente");
+       },
+       [&] {
+         escribir(QStringLiteral("17.25"));
+         tecla(Qt::Key_Return);
+       },
+       false, nullptr, 0, 0, 0, 1, 0},
+      {"Enter on the customer lookup's row",
+       [&] {
+         Alt('Z');
+         ASSERT_TRUE(clientes->isVisible()) << Mensajes();
+         escribir(QStringLiteral("0004"));
+         tecla(Qt::Key_Return);
+         ASSERT_GE(Controles(clientes).strgrdClientes->rowCount(), 1);
+         Controles(clientes).strgrdClientes->setFocus();
+         Controles(clientes).strgrdClientes->setCurrentCell(0, 0);
+       },
+       [&] { tecla(Qt::Key_Return); }, false, nullptr, 0, 0, 0, 0, 0},
+      // The cash modal waits under the rate and takes it on its next accept.
+      {"Manejo de Efectivo: Enter in the rate",
+       [&] {
+         sinTipos();
+         Alt('M');
+         ASSERT_TRUE(efectivo->isVisible()) << Mensajes();
+         const auto k = Controles(efectivo);
+         k.chbxDeposito->click();
+         k.cbConcepto->setCurrentIndex(0);
+         k.edtImporteDeposito->setText(QStringLiteral("10"));
+         const int usd = k.cbMonedaDepositos->findText(QStringLiteral("USD"));
+         ASSERT_GE(usd, 0);
+         k.cbMonedaDepositos->setCurrentIndex(usd);
+         emit k.cbMonedaDepositos->activated(usd);
+         pedidoTipo("Manejo de Efectivo");
+       },
+       [&] {
+         escribir(QStringLiteral("17.25"));
+         tecla(Qt::Key_Return);
+       },
+       false, efectivo, 0, 0, 0, 1, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    c.preparar();
+    if (HasFatalFailure()) return;
+    const int pagosAntes = pagos(), ticketsAntes = Tickets(), lineasAntes = lineas(), tiposAntes = tipos(),
+              skimsAntes = skims();
+    c.teclas();
+    EXPECT_FALSE(captura->isVisible());
+    EXPECT_EQ(modulo.modulo->isVisible(), c.moduloAbierto) << Mensajes();
+    for (QWidget* w : {static_cast<QWidget*>(clientes), static_cast<QWidget*>(efectivo)})
+      EXPECT_EQ(w->isVisible(), w == c.abierto) << w->objectName().toStdString();
+    EXPECT_EQ(pagos() - pagosAntes, c.pagos);
+    EXPECT_EQ(Tickets() - ticketsAntes, c.tickets);
+    EXPECT_EQ(lineas() - lineasAntes, c.lineas);
+    EXPECT_EQ(tipos() - tiposAntes, c.tipos);
+    EXPECT_EQ(skims() - skimsAntes, c.skims);
+  }
 }
 
 }  // namespace
