@@ -1437,7 +1437,9 @@ TEST_F(VentaAgilAbierta, AKeyARateWindowOrALookupActsOnDoesNothingElse) {
   auto* captura = ventana->findChild<ui::RecValorTipoCambio*>(QStringLiteral("RecValorTipoCambio"));
   auto* clientes = ventana->CapaFlotante()->findChild<ui::SeleccionClientes*>();
   auto* efectivo = ventana->findChild<ui::recDepositos*>(QStringLiteral("recDepositos"));
-  ASSERT_TRUE(captura && clientes && efectivo);
+  auto* busqueda = ventana->findChild<ui::trectBusquedaArticulo*>();
+  ui::PanelClaveGerente* gerente = ventana->Gerente().trectModoGerente;
+  ASSERT_TRUE(captura && clientes && efectivo && busqueda && gerente);
   const pruebas::ControlesPagoAgil modulo(a);
   // As a keyboard sends them: each to the control with the focus by then.
   const auto tecla = [](Qt::Key k) {
@@ -1465,6 +1467,26 @@ TEST_F(VentaAgilAbierta, AKeyARateWindowOrALookupActsOnDoesNothingElse) {
   const auto tipos = [this] { return Valor("SELECT COUNT(*) AS v FROM IdsTiposCambio").toInt(); };
   const auto skims = [this] { return Valor("SELECT COUNT(*) AS v FROM IdsSkims").toInt(); };
   const auto lineas = [this] { return Valor("SELECT COUNT(*) AS v FROM IdsPedidosDetalle").toInt(); };
+  // A customer in pesos whose list is in dollars, a product entered with
+  // no dollar rate: the rate is asked for the product.
+  const auto productoSinTipo = [&] {
+    Bd().Ejecutar("UPDATE IdsClientes SET PrecioProducto = 4 WHERE NumeroCliente = '0002'");
+    ElegirClienteNumero(QStringLiteral("0002"));
+    sinTipos();
+    ctl->edtProductoVentaAgil->clear();
+    Ingresar(QStringLiteral("7501026005947"));
+    pedidoTipo("Producto");
+  };
+  const auto claveGerente = [&] {
+    Alt('G');
+    ASSERT_TRUE(gerente->isVisible()) << Mensajes();
+    const auto k = Controles(gerente);
+    if (gerente->ConUsuarios())
+      k.cbUsuario->setCurrentIndex(k.cbUsuario->findText(QStringLiteral("gerente")));
+    k.edtClave->setFocus();
+    escribir(QStringLiteral("1234"));
+  };
+  int retenida = 0;
 
   const struct Caso {
     const char* nombre;
@@ -1537,6 +1559,80 @@ TEST_F(VentaAgilAbierta, AKeyARateWindowOrALookupActsOnDoesNothingElse) {
          Controles(clientes).strgrdClientes->setCurrentCell(0, 0);
        },
        [&] { tecla(Qt::Key_Return); }, false, nullptr, 0, 0, 0, 0, 0},
+      // The rate taken, the entry waits in its edit: the same Enter adds it not.
+      {"Producto: Escape", productoSinTipo,
+       [&] {
+         escribir(QStringLiteral("17.50"));
+         tecla(Qt::Key_Escape);
+       },
+       false, nullptr, 0, 0, 0, 0, 0},
+      {"Producto: Enter in the rate", productoSinTipo,
+       [&] {
+         escribir(QStringLiteral("17.50"));
+         tecla(Qt::Key_Return);
+         EXPECT_EQ(QApplication::focusWidget(), ctl->edtProductoVentaAgil);
+       },
+       false, nullptr, 0, 0, 0, 1, 0},
+      // The sale held, then taken up again from its row: only that.
+      {"Enter on the open sales' row",
+       [&] {
+         ctl->edtProductoVentaAgil->clear();
+         Ingresar(QStringLiteral("PAN-CONCHA"));
+         retenida = a->Venta().Pedido().IdPedido;
+         Alt('N');
+         ASSERT_EQ(Renglones().Cantidad(), 0) << Mensajes();
+         Alt('V');
+         ASSERT_TRUE(ctl->recFondoVentasAgil->isVisible()) << Mensajes();
+         ctl->deFechaInicialVentasAgil->setDate(QDate(2026, 12, 14));
+         ctl->deFechaFinalVentasAgil->setDate(QDate(2026, 12, 14));
+         tecla(Qt::Key_Return);
+         QTableWidget* abiertas = ctl->strgrdVentasAbiertasAgil;
+         int fila = -1;
+         for (int i = 0; i < abiertas->rowCount(); ++i)
+           if (abiertas->item(i, 7)->text().toInt() == retenida) fila = i;
+         ASSERT_GE(fila, 0) << Mensajes();
+         abiertas->setFocus();
+         abiertas->setCurrentCell(fila, 0);
+       },
+       [&] {
+         tecla(Qt::Key_Return);
+         EXPECT_FALSE(ctl->recFondoVentasAgil->isVisible());
+         EXPECT_EQ(a->Venta().Pedido().IdPedido, retenida);
+       },
+       false, nullptr, 0, 0, 0, 0, 0},
+      // The pick waits in the product edit for its own Enter.
+      {"Enter on the product search's row",
+       [&] {
+         Alt('B');
+         ASSERT_TRUE(busqueda->isVisible()) << Mensajes();
+         Controles(busqueda).edtNoProductoBusqueda->setFocus();
+         escribir(QStringLiteral("7501026005947"));
+         tecla(Qt::Key_Return);
+         QTableWidget* filas = Controles(busqueda).strgrdBusquedaArticulo;
+         ASSERT_GE(filas->rowCount(), 1) << Mensajes();
+         filas->setFocus();
+         filas->setCurrentCell(0, 0);
+         filas->selectRow(0);
+       },
+       [&] {
+         tecla(Qt::Key_Return);
+         EXPECT_EQ(ctl->edtProductoVentaAgil->text(), QStringLiteral("7501026005947"));
+         EXPECT_EQ(QApplication::focusWidget(), ctl->edtProductoVentaAgil);
+       },
+       false, nullptr, 0, 0, 0, 0, 0},
+      {"Modo Gerente: Escape", claveGerente,
+       [&] {
+         tecla(Qt::Key_Escape);
+         EXPECT_FALSE(sesion.ModoGerenteActivo);
+       },
+       false, nullptr, 0, 0, 0, 0, 0},
+      {"Modo Gerente: Enter in the key", claveGerente,
+       [&] {
+         tecla(Qt::Key_Return);
+         EXPECT_TRUE(sesion.ModoGerenteActivo);
+         EXPECT_EQ(QApplication::focusWidget(), ctl->edtProductoVentaAgil);
+       },
+       false, nullptr, 0, 0, 0, 0, 0},
       // The cash modal waits under the rate and takes it on its next accept.
       {"Manejo de Efectivo: Enter in the rate",
        [&] {
@@ -1568,7 +1664,9 @@ TEST_F(VentaAgilAbierta, AKeyARateWindowOrALookupActsOnDoesNothingElse) {
     c.teclas();
     EXPECT_FALSE(captura->isVisible());
     EXPECT_EQ(modulo.modulo->isVisible(), c.moduloAbierto) << Mensajes();
-    for (QWidget* w : {static_cast<QWidget*>(clientes), static_cast<QWidget*>(efectivo)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(clientes), static_cast<QWidget*>(efectivo), static_cast<QWidget*>(busqueda),
+          static_cast<QWidget*>(gerente), static_cast<QWidget*>(ctl->recFondoVentasAgil)})
       EXPECT_EQ(w->isVisible(), w == c.abierto) << w->objectName().toStdString();
     EXPECT_EQ(pagos() - pagosAntes, c.pagos);
     EXPECT_EQ(Tickets() - ticketsAntes, c.tickets);
