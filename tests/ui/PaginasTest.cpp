@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -175,6 +177,99 @@ TEST(Paginas, KeysScopedToAPageFireOnlyWhileThatPageIsShown) {
     ASSERT_EQ(QApplication::focusWidget(), foco);
     QTest::keyClick(foco, static_cast<Qt::Key>(caso.tecla));
     EXPECT_EQ(recibidas.join(u','), QLatin1String(caso.esperado));
+  }
+}
+
+// A page whose Enter pays while its module has the focus, as the quick
+// sale's does, beside controls that act on Enter themselves by opening the
+// module: the key they used is not the page's too.
+TEST(Paginas, AKeyAControlActedOnIsNotThePagesToo) {
+  TerminalConPagina t;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(t.ventana.get()));
+  auto* pagina = new QWidget;
+  auto* columna = new QVBoxLayout(pagina);
+  auto* campo = new QLineEdit(pagina);             // Enter opens the module
+  auto* rejilla = new QTableWidget(1, 1, pagina);  // Enter on a row opens it too
+  rejilla->setItem(0, 0, new QTableWidgetItem(QStringLiteral("fila")));
+  auto* modulo = new QLineEdit(pagina);  // the module's amount
+  auto* libre = new QLineEdit(pagina);   // does nothing with Enter
+  for (QWidget* w : {static_cast<QWidget*>(campo), static_cast<QWidget*>(rejilla),
+                     static_cast<QWidget*>(modulo), static_cast<QWidget*>(libre)})
+    columna->addWidget(w);
+  t.ventana->AgregarPagina(ui::Pagina::VentaAgil, pagina);
+  ASSERT_TRUE(t.ventana->MostrarPagina(ui::Pagina::VentaAgil));
+
+  bool abierto = false;
+  int abiertos = 0, pagos = 0, preguntas = 0, soltadas = 0, enModulo = 0;
+  const auto abrir = [&] {
+    ++abiertos;
+    abierto = true;
+    modulo->setFocus();
+  };
+  QObject::connect(campo, &QLineEdit::returnPressed, abrir);
+  QObject::connect(rejilla, &QTableWidget::activated, abrir);
+  QObject::connect(modulo, &QLineEdit::returnPressed, [&] { ++enModulo; });
+  t.ventana->RegistrarTeclaAbajo(
+      Qt::Key_Return,
+      [&] {
+        ++preguntas;
+        if (!abierto || QApplication::focusWidget() != modulo) return false;
+        ++pagos;
+        return true;
+      },
+      ui::Pagina::VentaAgil);
+  // The same key answered on its release where the module has the focus.
+  t.ventana->RegistrarTeclaArriba(
+      Qt::Key_Return,
+      [&] {
+        if (QApplication::focusWidget() != modulo) return false;
+        ++soltadas;
+        return true;
+      },
+      ui::Pagina::VentaAgil);
+
+  // As a keyboard sends it: the repeats of a held key and its release land
+  // wherever the focus is by then.
+  const auto pulsar = [](QWidget* donde, int repeticiones) {
+    QTest::keyPress(donde, Qt::Key_Return);
+    for (int i = 0; i < repeticiones; ++i) {
+      QKeyEvent repetida(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+      QApplication::sendEvent(QApplication::focusWidget(), &repetida);
+    }
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+  };
+  const struct {
+    const char* caso;
+    QWidget* foco;
+    bool abiertoAntes;
+    bool mantenida;
+    int abiertos, pagos, preguntas, soltadas, enModulo;
+  } casos[] = {
+      // The control's act alone: the module opens, nothing is paid.
+      {"Enter in the field", campo, false, false, 1, 0, 1, 0, 0},
+      {"Enter on the grid's row", rejilla, false, false, 1, 0, 1, 0, 0},
+      {"Enter held in the field", campo, false, true, 1, 0, 1, 0, 0},
+      // The page's act alone: one payment; the module's field never sees the key.
+      {"Enter in the open module", modulo, true, false, 0, 1, 1, 0, 0},
+      {"Enter held in the open module", modulo, true, true, 0, 1, 1, 0, 0},
+      // Nobody acts on the press: it is asked once, however far it goes; its
+      // release where it was pressed is the release handler's.
+      {"Enter in a field without a use for it", libre, false, false, 0, 0, 1, 0, 0},
+      {"Enter in the closed module", modulo, false, false, 0, 0, 1, 1, 1},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    abierto = c.abiertoAntes;
+    abiertos = pagos = preguntas = soltadas = enModulo = 0;
+    if (c.foco == rejilla) rejilla->setCurrentCell(0, 0);
+    c.foco->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), c.foco);
+    pulsar(c.foco, c.mantenida ? 2 : 0);
+    EXPECT_EQ(abiertos, c.abiertos);
+    EXPECT_EQ(pagos, c.pagos);
+    EXPECT_EQ(preguntas, c.preguntas);
+    EXPECT_EQ(soltadas, c.soltadas);
+    EXPECT_EQ(enModulo, c.enModulo);
   }
 }
 

@@ -880,3 +880,53 @@ TEST_F(PagoImpresionFallida, AThrowingPrintLeavesOneOrderOneChargeAndThePageRead
       1);
   EXPECT_EQ(Numero("SELECT COUNT(*) AS N FROM IdsPagosCompras WHERE IdPedido >= :PId", id), 1);
 }
+
+namespace {
+
+// The rate asked over the payment panel takes its key once: Enter stores it
+// and shows the panel's dollar row, Escape leaves the panel; neither pays.
+TEST_F(PagoSolaSinTipoCambio, TheRateWindowsKeyOverThePanelPaysNothing) {
+  Timbrar();
+  const auto tecla = [](Qt::Key k) {
+    QTest::keyPress(QApplication::focusWidget(), k);
+    QTest::keyRelease(QApplication::focusWidget(), k);
+  };
+  const auto contar = [this](const char* sql) {
+    bd::Sentencia s = Bd().Preparar(sql);
+    return s.Siguiente() ? s.Entero("n") : -1;
+  };
+  const struct {
+    const char* nombre;
+    QList<Qt::Key> teclas;
+    bool panelAbierto;
+    int tipos;
+  } casos[] = {
+      {"Enter in the rate", {Qt::Key_Return}, true, 1},
+      {"Enter on Aceptar", {Qt::Key_Tab, Qt::Key_Return}, true, 1},
+      {"Escape", {Qt::Key_Escape}, false, 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    if (Panel().isVisible()) tecla(Qt::Key_Escape);
+    Ejecutar("DELETE FROM IdsTiposCambio WHERE ClaveMoneda = 'USD'");
+    F5();
+    ui::RecValorTipoCambio* tipo = VentanaTipoCambio();
+    ASSERT_TRUE(tipo->isVisible());
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("edtTipoCambio"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("17.5"));
+    QSignalSpy cobro(&p->Pago(), &ui::ControladorPago::CobroTerminado);
+    for (Qt::Key k : c.teclas) tecla(k);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tipo->isVisible());
+    EXPECT_EQ(Panel().isVisible(), c.panelAbierto);
+    if (c.panelAbierto) {
+      EXPECT_TRUE(Panel().isEnabled());
+    }
+    EXPECT_EQ(contar("SELECT COUNT(*) AS n FROM IdsTiposCambio WHERE ClaveMoneda = 'USD'"), c.tipos);
+    EXPECT_EQ(cobro.count(), 0);
+    EXPECT_EQ(contar("SELECT COUNT(*) AS n FROM idsMovtosVentas"), 0);
+    EXPECT_EQ(Filas(), 2);
+  }
+}
+
+}  // namespace

@@ -29,6 +29,7 @@
 #include "core/ui/MenuLateral.h"
 #include "core/ui/PaginaLogin.h"
 #include "core/ui/PanelEnvioVentas.h"
+#include "payment/ui/RecValorTipoCambio.h"
 #include "register/ui/efectivo/recDepositos.h"
 #include "register/ui/tbItemCorteCaja.h"
 #include "sale/ui/ConsultaVentasPantalla.h"
@@ -1755,5 +1756,257 @@ INSTANTIATE_TEST_SUITE_P(Casos, FinSesion,
                                                          true,
                                                          true}),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+}  // namespace
+
+namespace {
+
+// A key a control acts on is used once. The quick sale's own Enter pays
+// while its payment module is open; a rate window, a lookup or a cash modal
+// that opens the module, resumes the sale or takes a row with Enter does
+// that and nothing more: no payment, no ticket, no line, no second window.
+TEST_F(VentaAgilAbierta, AKeyARateWindowOrALookupActsOnDoesNothingElse) {
+  ElegirVentaAgil();
+  auto* captura = ventana->findChild<ui::RecValorTipoCambio*>(QStringLiteral("RecValorTipoCambio"));
+  auto* clientes = ventana->CapaFlotante()->findChild<ui::SeleccionClientes*>();
+  auto* efectivo = ventana->findChild<ui::recDepositos*>(QStringLiteral("recDepositos"));
+  auto* busqueda = ventana->findChild<ui::trectBusquedaArticulo*>();
+  ui::PanelClaveGerente* gerente = ventana->Gerente().trectModoGerente;
+  ASSERT_TRUE(captura && clientes && efectivo && busqueda && gerente);
+  const pruebas::ControlesPagoAgil modulo(a);
+  // As a keyboard sends them: each to the control with the focus by then.
+  const auto tecla = [](Qt::Key k) {
+    QTest::keyPress(QApplication::focusWidget(), k);
+    QTest::keyRelease(QApplication::focusWidget(), k);
+  };
+  const auto escribir = [](const QString& texto) { QTest::keyClicks(QApplication::focusWidget(), texto); };
+  const auto sinTipos = [this] { Bd().Ejecutar("DELETE FROM IdsTiposCambio"); };
+  const auto pedidoTipo = [&](const char* contexto) {
+    ASSERT_TRUE(captura->isVisible()) << Mensajes();
+    ASSERT_EQ(captura->Contexto(), QLatin1String(contexto));
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("edtTipoCambio"));
+  };
+  // A line on the sale and the module asked for without a dollar rate.
+  const auto pagoSinTipo = [&] {
+    if (!modulo.modulo->isHidden()) tecla(Qt::Key_Escape);
+    if (Renglones().Cantidad() == 0) Ingresar(QStringLiteral("PAN-CONCHA"));
+    sinTipos();
+    Alt('A');
+    pedidoTipo("Pago");
+  };
+  const auto pagos = [this] {
+    return Valor("SELECT COUNT(*) AS v FROM idsMovtosVentas WHERE TipoMovimiento <> 'C'").toInt();
+  };
+  const auto tipos = [this] { return Valor("SELECT COUNT(*) AS v FROM IdsTiposCambio").toInt(); };
+  const auto skims = [this] { return Valor("SELECT COUNT(*) AS v FROM IdsSkims").toInt(); };
+  const auto lineas = [this] { return Valor("SELECT COUNT(*) AS v FROM IdsPedidosDetalle").toInt(); };
+  // A customer in pesos whose list is in dollars, a product entered with
+  // no dollar rate: the rate is asked for the product.
+  const auto productoSinTipo = [&] {
+    Bd().Ejecutar("UPDATE IdsClientes SET PrecioProducto = 4 WHERE NumeroCliente = '0002'");
+    ElegirClienteNumero(QStringLiteral("0002"));
+    sinTipos();
+    ctl->edtProductoVentaAgil->clear();
+    Ingresar(QStringLiteral("7501026005947"));
+    pedidoTipo("Producto");
+  };
+  const auto claveGerente = [&] {
+    Alt('G');
+    ASSERT_TRUE(gerente->isVisible()) << Mensajes();
+    const auto k = Controles(gerente);
+    if (gerente->ConUsuarios())
+      k.cbUsuario->setCurrentIndex(k.cbUsuario->findText(QStringLiteral("gerente")));
+    k.edtClave->setFocus();
+    escribir(QStringLiteral("1234"));
+  };
+  int retenida = 0;
+
+  const struct Caso {
+    const char* nombre;
+    std::function<void()> preparar;
+    std::function<void()> teclas;
+    bool moduloAbierto;
+    QWidget* abierto;  // the one window left open by the key, besides the page
+    int pagos, tickets, lineas, tipos, skims;
+  } casos[] = {
+      {"Pago: Enter in the rate", pagoSinTipo,
+       [&] {
+         escribir(QStringLiteral("17.25"));
+         tecla(Qt::Key_Return);
+       },
+       true, nullptr, 0, 0, 0, 1, 0},
+      {"Pago: Enter on Aceptar", pagoSinTipo,
+       [&] {
+         escribir(QStringLiteral("17.25"));
+         tecla(Qt::Key_Tab);
+         tecla(Qt::Key_Return);
+       },
+       true, nullptr, 0, 0, 0, 1, 0},
+      {"Pago: Escape", pagoSinTipo,
+       [&] {
+         escribir(QStringLiteral("17.25"));
+         tecla(Qt::Key_Escape);
+       },
+       false, nullptr, 0, 0, 0, 0, 0},
+      // Paid in part, the module asks for the rest in every currency and
+      // the dollar's rate has gone meanwhile: the rest stays owed.
+      {"Pago: Enter in the rate after a part paid",
+       [&] {
+         pagoSinTipo();
+         escribir(QStringLiteral("17.25"));
+         tecla(Qt::Key_Return);
+         ASSERT_TRUE(modulo.modulo->isVisible()) << Mensajes();
+         sinTipos();
+         modulo.edtPagoEfectivoAgil->setFocus();
+         modulo.edtPagoEfectivoAgil->selectAll();
+         escribir(QStringLiteral("5"));
+         tecla(Qt::Key_Return);
+         pedidoTipo("Pago");
+       },
+       [&] {
+         escribir(QStringLiteral("17.25"));
+         tecla(Qt::Key_Return);
+       },
+       true, nullptr, 0, 0, 0, 1, 0},
+      // The module's own Enter pays once.
+      {"Enter in the open module", [] {}, [&] { tecla(Qt::Key_Return); }, false, nullptr, 1, 1, 0, 0, 0},
+      {"Cliente: Enter in the rate",
+       [&] {
+         sinTipos();
+         ElegirClienteNumero(QStringLiteral("0004"));
+         pedidoTipo("Cliente");
+       },
+       [&] {
+         escribir(QStringLiteral("17.25"));
+         tecla(Qt::Key_Return);
+       },
+       false, nullptr, 0, 0, 0, 1, 0},
+      {"Enter on the customer lookup's row",
+       [&] {
+         Alt('Z');
+         ASSERT_TRUE(clientes->isVisible()) << Mensajes();
+         escribir(QStringLiteral("0004"));
+         tecla(Qt::Key_Return);
+         ASSERT_GE(Controles(clientes).strgrdClientes->rowCount(), 1);
+         Controles(clientes).strgrdClientes->setFocus();
+         Controles(clientes).strgrdClientes->setCurrentCell(0, 0);
+       },
+       [&] { tecla(Qt::Key_Return); }, false, nullptr, 0, 0, 0, 0, 0},
+      // The rate taken, the entry waits in its edit: the same Enter adds it not.
+      {"Producto: Escape", productoSinTipo,
+       [&] {
+         escribir(QStringLiteral("17.50"));
+         tecla(Qt::Key_Escape);
+       },
+       false, nullptr, 0, 0, 0, 0, 0},
+      {"Producto: Enter in the rate", productoSinTipo,
+       [&] {
+         escribir(QStringLiteral("17.50"));
+         tecla(Qt::Key_Return);
+         EXPECT_EQ(QApplication::focusWidget(), ctl->edtProductoVentaAgil);
+       },
+       false, nullptr, 0, 0, 0, 1, 0},
+      // The sale held, then taken up again from its row: only that.
+      {"Enter on the open sales' row",
+       [&] {
+         ctl->edtProductoVentaAgil->clear();
+         Ingresar(QStringLiteral("PAN-CONCHA"));
+         retenida = a->Venta().Pedido().IdPedido;
+         Alt('N');
+         ASSERT_EQ(Renglones().Cantidad(), 0) << Mensajes();
+         Alt('V');
+         ASSERT_TRUE(ctl->recFondoVentasAgil->isVisible()) << Mensajes();
+         ctl->deFechaInicialVentasAgil->setDate(QDate(2026, 12, 14));
+         ctl->deFechaFinalVentasAgil->setDate(QDate(2026, 12, 14));
+         tecla(Qt::Key_Return);
+         QTableWidget* abiertas = ctl->strgrdVentasAbiertasAgil;
+         int fila = -1;
+         for (int i = 0; i < abiertas->rowCount(); ++i)
+           if (abiertas->item(i, 7)->text().toInt() == retenida) fila = i;
+         ASSERT_GE(fila, 0) << Mensajes();
+         abiertas->setFocus();
+         abiertas->setCurrentCell(fila, 0);
+       },
+       [&] {
+         tecla(Qt::Key_Return);
+         EXPECT_FALSE(ctl->recFondoVentasAgil->isVisible());
+         EXPECT_EQ(a->Venta().Pedido().IdPedido, retenida);
+       },
+       false, nullptr, 0, 0, 0, 0, 0},
+      // The pick waits in the product edit for its own Enter.
+      {"Enter on the product search's row",
+       [&] {
+         Alt('B');
+         ASSERT_TRUE(busqueda->isVisible()) << Mensajes();
+         Controles(busqueda).edtNoProductoBusqueda->setFocus();
+         escribir(QStringLiteral("7501026005947"));
+         tecla(Qt::Key_Return);
+         QTableWidget* filas = Controles(busqueda).strgrdBusquedaArticulo;
+         ASSERT_GE(filas->rowCount(), 1) << Mensajes();
+         filas->setFocus();
+         filas->setCurrentCell(0, 0);
+         filas->selectRow(0);
+       },
+       [&] {
+         tecla(Qt::Key_Return);
+         EXPECT_EQ(ctl->edtProductoVentaAgil->text(), QStringLiteral("7501026005947"));
+         EXPECT_EQ(QApplication::focusWidget(), ctl->edtProductoVentaAgil);
+       },
+       false, nullptr, 0, 0, 0, 0, 0},
+      {"Modo Gerente: Escape", claveGerente,
+       [&] {
+         tecla(Qt::Key_Escape);
+         EXPECT_FALSE(sesion.ModoGerenteActivo);
+       },
+       false, nullptr, 0, 0, 0, 0, 0},
+      {"Modo Gerente: Enter in the key", claveGerente,
+       [&] {
+         tecla(Qt::Key_Return);
+         EXPECT_TRUE(sesion.ModoGerenteActivo);
+         EXPECT_EQ(QApplication::focusWidget(), ctl->edtProductoVentaAgil);
+       },
+       false, nullptr, 0, 0, 0, 0, 0},
+      // The cash modal waits under the rate and takes it on its next accept.
+      {"Manejo de Efectivo: Enter in the rate",
+       [&] {
+         sinTipos();
+         Alt('M');
+         ASSERT_TRUE(efectivo->isVisible()) << Mensajes();
+         const auto k = Controles(efectivo);
+         k.chbxDeposito->click();
+         k.cbConcepto->setCurrentIndex(0);
+         k.edtImporteDeposito->setText(QStringLiteral("10"));
+         const int usd = k.cbMonedaDepositos->findText(QStringLiteral("USD"));
+         ASSERT_GE(usd, 0);
+         k.cbMonedaDepositos->setCurrentIndex(usd);
+         emit k.cbMonedaDepositos->activated(usd);
+         pedidoTipo("Manejo de Efectivo");
+       },
+       [&] {
+         escribir(QStringLiteral("17.25"));
+         tecla(Qt::Key_Return);
+       },
+       false, efectivo, 0, 0, 0, 1, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    c.preparar();
+    if (HasFatalFailure()) return;
+    const int pagosAntes = pagos(), ticketsAntes = Tickets(), lineasAntes = lineas(), tiposAntes = tipos(),
+              skimsAntes = skims();
+    c.teclas();
+    EXPECT_FALSE(captura->isVisible());
+    EXPECT_EQ(modulo.modulo->isVisible(), c.moduloAbierto) << Mensajes();
+    for (QWidget* w :
+         {static_cast<QWidget*>(clientes), static_cast<QWidget*>(efectivo), static_cast<QWidget*>(busqueda),
+          static_cast<QWidget*>(gerente), static_cast<QWidget*>(ctl->recFondoVentasAgil)})
+      EXPECT_EQ(w->isVisible(), w == c.abierto) << w->objectName().toStdString();
+    EXPECT_EQ(pagos() - pagosAntes, c.pagos);
+    EXPECT_EQ(Tickets() - ticketsAntes, c.tickets);
+    EXPECT_EQ(lineas() - lineasAntes, c.lineas);
+    EXPECT_EQ(tipos() - tiposAntes, c.tipos);
+    EXPECT_EQ(skims() - skimsAntes, c.skims);
+  }
+}
 
 }  // namespace

@@ -198,3 +198,42 @@ TEST_F(VentaCompleta, AMissingRateOpensTheRateWindowAndTheScanResumesOnceAfterIt
 }
 
 }  // namespace
+
+namespace {
+
+// The scan that asked for the rate resumes once, on the rate's Enter: that
+// Enter adds the line once and scans nothing more; Escape adds nothing.
+TEST_F(VentaCompleta, TheRatesEnterResumesTheScanOnceAndEscapeAddsNothing) {
+  Bd().Ejecutar("DELETE FROM IdsTiposCambio");
+  Controles(p).spdbtnModoGerente->click();
+  AbrirModoGerente(*this, ventana->Gerente().trectModoGerente);
+  Controles(p).cbListaPrecios->setCurrentIndex(3);
+  emit Controles(p).cbListaPrecios->activated(3);
+  auto* ventanaTipo = ventana->findChild<QWidget*>(QStringLiteral("RecValorTipoCambio"));
+  ASSERT_NE(ventanaTipo, nullptr);
+  const auto tecla = [](Qt::Key k) {
+    QTest::keyPress(QApplication::focusWidget(), k);
+    QTest::keyRelease(QApplication::focusWidget(), k);
+  };
+  const struct {
+    const char* nombre;
+    Qt::Key tecla;
+    int filas;
+  } casos[] = {{"Escape", Qt::Key_Escape, 0}, {"Enter", Qt::Key_Return, 1}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    Escanear(QStringLiteral("7501026005947"));  // 1.20 dollars on list 4
+    ASSERT_TRUE(ventanaTipo->isVisible());
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("edtTipoCambio"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("17.50"));
+    tecla(c.tecla);
+    EXPECT_FALSE(ventanaTipo->isVisible());
+    ASSERT_EQ(Filas(), c.filas) << avisos->mensajes.join(u'\n').toStdString();
+    if (c.filas > 0) {
+      EXPECT_EQ(Celda(0, 2).toDouble(), 1.0);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), Controles(p).edtCodigoEscaner);
+  }
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/ui/CadenaFoco.h"
 #include "core/ui/Ventana.h"
 #include "payment/LNTiposCambio.h"
 #include "payment/ui/NumeroTecleado.h"
@@ -67,7 +68,14 @@ RecValorTipoCambio::RecValorTipoCambio(Servicios<SesionTienda, Modales> ventana,
           &RecValorTipoCambio::spdbtnAceptarTipoCambioClick);
   connect(spdbtnCancelarTipoCambio, &QPushButton::clicked, this,
           &RecValorTipoCambio::spdbtnCancelarTipoCambioClick);
-  connect(edtTipoCambio, &QLineEdit::returnPressed, this, &RecValorTipoCambio::spdbtnAceptarTipoCambioClick);
+  // Enter in the rate accepts it, Escape cancels; the window holds the
+  // keys while it asks, whatever modal it stands over.
+  (new CadenaFoco(this))
+      ->Control(edtTipoCambio, [this] { spdbtnAceptarTipoCambioClick(); })
+      .Boton(spdbtnAceptarTipoCambio)
+      .Boton(spdbtnCancelarTipoCambio, nullptr, CadenaFoco::Color::Rosa)
+      .Inicio(edtTipoCambio);
+  EscapeCancela(this, spdbtnCancelarTipoCambio);
 
   hide();
   ventana.De<Modales>().RegistrarModalFlotante(this);
