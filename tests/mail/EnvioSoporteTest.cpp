@@ -25,6 +25,7 @@
 #include "core/ui/TfrmLumeqPOS.h"
 #include "fakes/backoffice/BackofficeFalso.h"
 #include "fakes/smtp/ServidorSmtpFalso.h"
+#include "support/DireccionSinServidor.h"
 #include "support/Espera.h"
 #include "ui/ControlesPantallas.h"
 #include "ui/TiendaPrueba.h"
@@ -368,6 +369,9 @@ TEST(EnvioSoporte, NothingIsPreparedWhenAMailingCannotStart) {
   }
   {
     Utilerias v;
+    // A usable address: the connection, not the address, is what fails.
+    v.carpeta.EscribirConfiguracion(
+        pruebas::ConRutaBD(v.carpeta, {{QStringLiteral("WSDL"), pruebas::UrlSinServidor()}}));
     v.u->HayConexion = [] { return false; };
     QTest::mouseClick(Controles(v.u).spdbtnEnviarLogs, Qt::LeftButton);
     EXPECT_EQ(Controles(v.ventana->login().recFondoMensajeLogin2()).lblMsgLogin2->text(),
