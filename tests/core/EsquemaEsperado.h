@@ -288,7 +288,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
 }};
 
 // The indexes, "name: table (columns)" and " unique" where it is, by name.
-inline constexpr std::array<const char*, 40> kIndicesEsperados{{
+inline constexpr std::array<const char*, 42> kIndicesEsperados{{
     "ixConfiguracionesIdConfiguracion: Configuraciones (IdConfiguracion, IdEmpresa)",
     "ixIdsArticulosBarcode: IdsArticulos (Barcode)",
     "ixIdsArticulosCIDProducto: IdsArticulos (CIDProducto)",
@@ -304,6 +304,7 @@ inline constexpr std::array<const char*, 40> kIndicesEsperados{{
     "ixIdsDetallesCorteCajaIdPedido: IdsDetallesCorteCaja (IdPedido)",
     "ixIdsEmpresaIdEmpresa: IdsEmpresa (IdEmpresa)",
     "ixIdsEmpresasExtrasIdEmpresa: IdsEmpresasExtras (IdEmpresa)",
+    "ixIdsImpuestosDetallesIdPedido: IdsImpuestosDetalles (IdPedido)",
     "ixIdsPagosComprasIdPedido: IdsPagosCompras (IdPedido)",
     "ixIdsPagosComprasNumeroOrdenPedido: IdsPagosCompras (NumeroOrdenPedido)",
     "ixIdsPaquetesIdPaqueteServidor: IdsPaquetes (IdPaqueteServidor)",
@@ -322,6 +323,7 @@ inline constexpr std::array<const char*, 40> kIndicesEsperados{{
     "ixIdsPromocionesIdPromocionServidor: IdsPromociones (IdPromocionServidor)",
     "ixIdsTiposCambioIdTipoCambioWeb: IdsTiposCambio (IdTipoCambioWeb)",
     "ixIdsUnidadesMedidaIdUnidadMedida: IdsUnidadesMedida (IdUnidadMedida)",
+    "ixidsDetallePedidoImpuestoIdDetallePedido: idsDetallePedidoImpuesto (IdDetallePedido)",
     "ixidsEstatusPedidoIdEstatusPedido: idsEstatusPedido (IdEstatusPedido)",
     "ixidsFormasPagoPorCajaIdCaja: idsFormasPagoPorCaja (IdCaja)",
     "ixidsInformacionVendedorCaja: idsInformacionVendedor (Caja)",

@@ -429,7 +429,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
 // none, and NULLs do not collide. A sale's lines, movements and payment
 // record are read by the sale's id or order number, once per sale in the
 // history, the cut and the uploads.
-constexpr std::array<IndiceEsquema, 40> kIndices{{
+constexpr std::array<IndiceEsquema, 42> kIndices{{
     {"ixConfiguracionesIdConfiguracion", "Configuraciones", "IdConfiguracion, IdEmpresa"},
     {"ixIdsArticulosCodigo", "IdsArticulos", "Codigo"},
     {"ixIdsArticulosBarcode", "IdsArticulos", "Barcode"},
@@ -478,6 +478,10 @@ constexpr std::array<IndiceEsquema, 40> kIndices{{
     {"ixIdsDetallePagosComprasIdPago", "IdsDetallePagosCompras", "IdPago"},
     // A sales run finds the cuts' sales cancelled since from the sales.
     {"ixIdsDetallesCorteCajaIdPedido", "IdsDetallesCorteCaja", "IdPedido"},
+    // A sale's stored tax summary is written again from its lines' taxes
+    // whenever they change.
+    {"ixidsDetallePedidoImpuestoIdDetallePedido", "idsDetallePedidoImpuesto", "IdDetallePedido"},
+    {"ixIdsImpuestosDetallesIdPedido", "IdsImpuestosDetalles", "IdPedido"},
 }};
 
 void CrearIndices(bd::Conexion& conexion) {
