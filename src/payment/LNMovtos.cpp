@@ -9,6 +9,20 @@
 
 namespace zarvo {
 
+EfectivoLeido LeerEfectivo(double importe, double tipo, double cambio, const MascaraLeida& numero) {
+  EfectivoLeido e;
+  e.Importe = numero.Redondear(importe);
+  e.Tipo = tipo == 0 ? 1 : numero.Redondear(tipo);
+  e.Cambio = CambioEfectivo(cambio, numero);
+  return e;
+}
+
+double CambioEfectivo(double sobra, const MascaraLeida& numero) {
+  // A fraction short is no change to hand back, and -0 is none either.
+  const double cambio = numero.Redondear(sobra);
+  return cambio > 0 ? cambio : 0;
+}
+
 double ObtenerCargoTotalVenta(bd::Conexion& conexion, int idVenta) {
   try {
     bd::Sentencia s = conexion.Preparar(

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include "core/formats/Mascaras.h"
 #include "core/records/ERespuesta.h"
 
 namespace zarvo {
@@ -24,6 +25,24 @@ inline const QString kReferenciaCargo = QStringLiteral("Monto Total Pedido Nuevo
 inline const QString kReferenciaPago = QStringLiteral("PAGO");
 inline const QString kReferenciaCancelacion = QStringLiteral("CANCELACION");
 inline const QString kTipoPagoEfectivo = QStringLiteral("Efectivo");
+
+// A cash payment row as every count reads it: the cut's figures, ticket and
+// screen, the drawer's limit and both uploads. Foreign cash is worth what
+// was handed over at its rate; the change is what was handed back, to the
+// cent and never negative. Rows of any age read the same way.
+struct EfectivoLeido {
+  double Importe = 0;  // handed over, in its currency, to the cent
+  double Tipo = 1;     // its rate to the company's decimals; 1 when none was stored
+  double Cambio = 0;   // handed back, base currency
+  // What stays in the drawer, base currency.
+  double Neto() const { return Importe * Tipo - Cambio; }
+};
+EfectivoLeido LeerEfectivo(double importe, double tipo, double cambio, const MascaraLeida& numero);
+
+// The change of a payment that settles a sale: what it brought over the
+// balance, to the cent. Exact foreign cash that converts a fraction short of
+// the balance still settles it and gives none.
+double CambioEfectivo(double sobra, const MascaraLeida& numero);
 
 // ImporteMovimiento of the sale's charge row; 0 when none or on error.
 double ObtenerCargoTotalVenta(bd::Conexion& conexion, int idVenta);

@@ -730,7 +730,7 @@ class EnvioCorte {
         f.ConTasa = true;
       }
       f.Importe += p.Importe() * lugar->Factor;
-      f.Cambio += p.Sobrante();
+      f.Cambio += p.Cambio();
     }
     for (auto it = porPosicion.cbegin(); it != porPosicion.cend(); ++it)
       for (const auto& [posicion, forma] : it.value()) formas_[it.key()].append(forma);

@@ -45,7 +45,7 @@ CifrasCorte CalcularCifras(const CajaCorte& caja, const QList<VentaCorte>& venta
                            double efectivoEntregado) {
   const FormatosCorte f(caja.Formatos);
   CifrasCorte c;
-  c.EfectivoEntregado = efectivoEntregado;
+  c.EfectivoEntregado = f.Redondear(efectivoEntregado);
   for (const VentaCorte& v : ventas) {
     if (v.IdEstatus == kIdEstatusCancelado) {
       ++c.VentasCanceladas;
@@ -58,7 +58,7 @@ CifrasCorte CalcularCifras(const CajaCorte& caja, const QList<VentaCorte>& venta
   }
   for (const PagoContado& p : PagosContados(f, datos, ventas, 0)) {
     if (p.Movimiento->TipoPago != kTipoPagoEfectivo) continue;
-    if (p.Signo > 0) c.Cambio += f.Redondear(p.Movimiento->Cambio);
+    if (p.Signo > 0) c.Cambio += p.CambioLeido;
     c.EfectivoVentas += p.Neto();
   }
   for (const SkimCorte& k : skims) {
@@ -66,7 +66,9 @@ CifrasCorte CalcularCifras(const CajaCorte& caja, const QList<VentaCorte>& venta
     if (k.IdTipoSkim == 2) c.Depositos += k.Importe * k.Tipo;
   }
   c.CantidadSkims = int(skims.size());
-  c.EfectivoFinal = c.EfectivoVentas + c.Depositos - c.Retiros;
+  // What the drawer holds to the cent, as the cash delivered is typed: a
+  // drawer counted exactly is neither short nor over.
+  c.EfectivoFinal = f.Redondear(c.EfectivoVentas + c.Depositos - c.Retiros);
   return c;
 }
 

@@ -46,26 +46,26 @@ bool PagaCargoCompleto(const FormatosCorte& f, double cargo, double importe, dou
   return f.Redondear(cargo / tipo) == importe;
 }
 
-double NetoPago(const FormatosCorte& f, double cargo, const MovimientoCorte& m) {
+double NetoPago(const FormatosCorte& f, const MovimientoCorte& m) {
   if (m.TipoPago != kTipoPagoEfectivo) return m.Importe * m.Tipo - m.Cambio;
-  const double importe = f.Redondear(m.Importe);
-  const double tipo = f.Redondear(m.Tipo);
-  if (PagaCargoCompleto(f, cargo, importe, tipo)) return cargo;
-  return importe * tipo - f.Redondear(m.Cambio);
+  return LeerEfectivo(m.Importe, m.Tipo, m.Cambio, f.MascaraNumero()).Neto();
 }
 
 std::vector<PagoContado> PagosContados(const FormatosCorte& f, const VentasCorteLeidas& leidas,
                                        const QList<VentaCorte>& ventas, int idCorte) {
   std::vector<PagoContado> pagos;
-  for (const VentaCorte& v : ventas) {
-    const std::span<const MovimientoCorte> movimientos = leidas.Movimientos(v.Id);
-    const double cargo = CargoVenta(movimientos);
-    for (const MovimientoCorte& m : movimientos) {
+  for (const VentaCorte& v : ventas)
+    for (const MovimientoCorte& m : leidas.Movimientos(v.Id)) {
       const CuentaPago cuenta = ContarPago(v, m, idCorte);
-      if (cuenta != CuentaPago::Nada)
-        pagos.push_back({&v, &m, cuenta == CuentaPago::Suma ? 1 : -1, NetoPago(f, cargo, m)});
+      if (cuenta == CuentaPago::Nada) continue;
+      PagoContado p{&v, &m, cuenta == CuentaPago::Suma ? 1 : -1, m.Importe, m.Cambio, NetoPago(f, m)};
+      if (m.TipoPago == kTipoPagoEfectivo) {
+        const EfectivoLeido e = LeerEfectivo(m.Importe, m.Tipo, m.Cambio, f.MascaraNumero());
+        p.ImporteLeido = e.Importe;
+        p.CambioLeido = e.Cambio;
+      }
+      pagos.push_back(p);
     }
-  }
   return pagos;
 }
 

@@ -122,6 +122,7 @@ class FormatosCorte {
         moneda_(m.FormatoMoneda),
         monedaCompacta_(QString(m.FormatoMoneda).remove(QLatin1Char(' '))) {}
   double Redondear(double valor) const { return numero_.Redondear(valor); }
+  const MascaraLeida& MascaraNumero() const { return numero_; }
   QString Numero(double valor) const { return numero_.Formatear(valor); }
   QString NumeroSinMiles(double valor) const { return Numero(valor).remove(QLatin1Char(',')); }
   QString Moneda(double valor) const { return moneda_.Formatear(valor); }
@@ -163,32 +164,29 @@ CuentaPago ContarPago(const VentaCorte& venta, const MovimientoCorte& movimiento
 double CargoVenta(std::span<const MovimientoCorte> movimientos);
 
 // Whether an amount (rounded) at a rate (rounded) brought the whole charge:
-// the charge converted and rounded is that amount.
+// the charge converted and rounded is that amount. The sale counts as paid
+// its charge then (its figures, not the drawer's).
 bool PagaCargoCompleto(const FormatosCorte& f, double cargo, double importe, double tipo);
 
-// What a payment left counted in base currency: a cash payment that brought
-// the whole charge in its own currency (the charge converted and rounded)
-// counts the charge, so a few cents over it at the rate are no sale; any
-// other counts its amount at its rate less change, a cash one rounded to the
-// company's decimals.
-double NetoPago(const FormatosCorte& f, double cargo, const MovimientoCorte& movimiento);
+// What a payment left in base currency: cash as LeerEfectivo reads it (what
+// was handed over at its rate less the change); any other form its amount
+// at its rate less change.
+double NetoPago(const FormatosCorte& f, const MovimientoCorte& movimiento);
 
-// A payment as a cut counts it: taken (Signo 1) or handed back (-1).
+// A payment as a cut counts it: taken (Signo 1) or handed back (-1), its
+// figures read once (cash by LeerEfectivo), so that the cut's lists, its
+// cash to hand over and its upload agree.
 struct PagoContado {
   const VentaCorte* Venta = nullptr;
   const MovimientoCorte* Movimiento = nullptr;
   int Signo = 1;
-  double Contado = 0;                                             // NetoPago
-  double Importe() const { return Signo * Movimiento->Importe; }  // in its own currency
-  double Cambio() const { return Signo * Movimiento->Cambio; }    // base currency, as recorded
+  double ImporteLeido = 0;  // in its own currency
+  double CambioLeido = 0;   // base currency
+  double Contado = 0;       // NetoPago
+  double Importe() const { return Signo * ImporteLeido; }
+  double Cambio() const { return Signo * CambioLeido; }
   // What it left in the drawer in base currency.
   double Neto() const { return Signo * Contado; }
-  // What it brought at its rate beyond what it left: its change, and what a
-  // payment of the whole charge brought over it.
-  double Sobrante() const {
-    const double bruto = Movimiento->Importe * Movimiento->Tipo - Movimiento->Cambio;
-    return Cambio() + (Contado == bruto ? 0 : Signo * (bruto - Contado));
-  }
 };
 
 class VentasCorteLeidas;

@@ -44,7 +44,8 @@ int GuardarCorteTomado(bd::Conexion& conexion, const CajaCorte& caja, const Vent
   h.Enlazar("idcaja", caja.IdCaja);
   h.Enlazar("depositos", cifras.Depositos);
   h.Enlazar("retiros", cifras.Retiros);
-  h.Enlazar("faltante", cifras.Faltante());
+  // Two amounts to the cent: their difference without the binary drift.
+  h.Enlazar("faltante", f.Redondear(cifras.Faltante()));
   h.Enlazar("cambio", cifras.Cambio);
   h.Ejecutar();
   const int idCorte = int(conexion.UltimoIdInsertado());

@@ -14,6 +14,7 @@
 #include "core/modules/LNVendedores.h"
 #include "core/store/BaseDatos.h"
 #include "payment/LNMonedas.h"
+#include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
 
 namespace zarvo {
@@ -363,7 +364,9 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
 
   // Paid sales: their count and what they took less change, in base
   // currency as the ticket's "Total Ventas" adds them (a payment an earlier
-  // cut counted while the sale owed is part of the sale all the same).
+  // cut counted while the sale owed is part of the sale all the same): cash
+  // that brought the whole charge in its currency took the charge. The
+  // change is the one the cut counts.
   for (const VentaCorte& v : ventana.Ventas) {
     if (v.IdEstatus != kIdEstatusPagado) continue;
     ++p.CantidadVentas;
@@ -371,8 +374,14 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
     const double cargo = CargoVenta(movimientos);
     for (const MovimientoCorte& m : movimientos) {
       if (m.TipoMovimiento != MovimientoCorte::Clase::Pago) continue;
-      p.VentasTotales += NetoPago(f, cargo, m);
-      p.TotalCambio += m.Cambio;
+      if (m.TipoPago != kTipoPagoEfectivo) {
+        p.VentasTotales += NetoPago(f, m);
+        p.TotalCambio += m.Cambio;
+        continue;
+      }
+      const EfectivoLeido e = LeerEfectivo(m.Importe, m.Tipo, m.Cambio, f.MascaraNumero());
+      p.VentasTotales += PagaCargoCompleto(f, cargo, e.Importe, e.Tipo) ? cargo : e.Neto();
+      p.TotalCambio += e.Cambio;
     }
   }
 
@@ -401,7 +410,7 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
   // currency, before change.
   std::map<QString, double> todos;
   for (const PagoContado& pago : PagosContados(f, leidas, ventana.Ventas, 0)) {
-    const double importe = pago.Importe() * pago.Movimiento->Tipo;
+    const double importe = pago.Neto() + pago.Cambio();
     todos[pago.Movimiento->TipoPago] += importe;
     p.ImportePagado += importe;
   }

@@ -89,7 +89,7 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
     const MovimientoCorte& m = *p.Movimiento;
     if (m.TipoPago != kTipoPagoEfectivo) continue;
     porClave[m.ClaveMoneda] += p.Importe();
-    if (m.Cambio != 0) porClave[caja.ClaveMonedaBase] -= p.Cambio();
+    if (p.CambioLeido != 0) porClave[caja.ClaveMonedaBase] -= p.Cambio();
   }
   for (const SkimCorte& k : skims) {
     if (k.IdTipoSkim == 1) porClave[k.ClaveMoneda] -= k.Importe;

@@ -1,7 +1,6 @@
 #include "sale/agil/PagoVentaAgil.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
@@ -215,18 +214,19 @@ TRespuesta PagarVentaAgil(bd::Conexion& conexion, TPedido& pedido, const Captura
   const ValidacionPago validacion = ValidaPagoPedido(cobro, capturado, caja);
   if (!validacion.Aceptado) return Rechazo(validacion.Mensaje);
   const double efectivo = capturado.EfectivoMonedaBase;
-  double cambio = validacion.Cambio();
-  // Foreign cash of exactly what is left in its currency settles the balance
-  // to the cent; what it brought over that at its rate is change all the
-  // same, kept whole so that the payment less its change is the balance.
-  if (efectivo > 0) {
-    const TDatosMonedaVenta& moneda = captura.Monedas[captura.MonedaSeleccionada];
-    if (moneda.Moneda.Clave != pedido.ClaveMonedaBase && r(*capturado.Efectivo) == r(moneda.ImporteAPagar)) {
-      const double sobra = r(*capturado.Efectivo) * r(moneda.ValorTipoCambio) - efectivo;
-      if (sobra > 0) cambio = std::round((cambio + sobra) * 1e6) / 1e6;
-    }
-  }
   const double restaBase = std::max(validacion.SaldoPorPagar, 0.0);
+  // The change is what the cash is worth as its row reads (what was handed
+  // over at the stored rate) over what it settled, to the cent: exact
+  // foreign cash settles the balance whichever way its conversion falls.
+  double cambio = 0;
+  if (restaBase <= 0 && efectivo > 0) {
+    const TDatosMonedaVenta& moneda = captura.Monedas[captura.MonedaSeleccionada];
+    const MascaraLeida numero(caja.FormatoNumero);
+    const bool extranjera = moneda.Moneda.Clave != pedido.ClaveMonedaBase;
+    const double recibido =
+        extranjera ? LeerEfectivo(*capturado.Efectivo, moneda.ValorTipoCambio, 0, numero).Neto() : efectivo;
+    cambio = CambioEfectivo(recibido - efectivo - validacion.SaldoPorPagar, numero);
+  }
 
   TPedido despues = pedido;
   // Paid in part the sale stays open, owing the rest: kept uncut in the

@@ -95,9 +95,9 @@ SumaPagoAgil SumaFormasPago(const CapturaPagoAgil& captura, const QString& clave
 // kErrorPagoAgil and nothing written. On success ValorRespuesta is the change
 // (number mask without ","), and pedido takes the new status and balance.
 // Amounts paid and the change are in the base currency; the balance stays in
-// the sale's. Foreign cash of exactly what is left in its currency brings at
-// its rate a little over the balance: that is change too, stored unrounded on
-// its row so that the row less its change is the balance.
+// the sale's. Foreign cash of exactly what is left in its currency settles
+// the balance; the change is what the cash row is worth (LeerEfectivo) over
+// the balance, to the cent and never negative: stored, shown and sent alike.
 TRespuesta PagarVentaAgil(bd::Conexion& conexion, TPedido& pedido, const CapturaPagoAgil& captura,
                           const ContextoCaja& caja, const QDateTime& ahora);
 

@@ -548,28 +548,55 @@ TEST_F(PagoAgil, APartPaidSaleTakenUpAfterThePriceChangedShowsWhatItWasSoldAt) {
       QStringLiteral("100.0|100.0|0.0"));
 }
 
-// A quick sale paid from the module counts in the drawer in pesos as the
-// next cut counts it, and each cash row's change is the one figure both the
-// cut's upload and the sale's send: the row less its change is what the sale
-// took. The peso sale is 37.70 (2.19 dollars at 17.25); the dollar
+// A quick sale paid from the module leaves in the drawer what the customer
+// handed over at its rate less the change shown, and that is what the cash
+// limit and the cut count: the row keeps the change shown, to the cent and
+// never negative, the one figure the cut counts and both uploads send.
+// Exact dollars settle the balance whichever way their conversion falls.
+// The peso sales are 37.70 and 75.40 (dollars at 17.25); the dollar
 // customer's 5.71 dollars (99.93 pesos at 17.50).
 TEST_F(PagoAgil, TheDrawerHoldsWhatTheCutCountsAndEachRowItsChange) {
   const struct {
     const char* nombre;
     bool clienteDolares;
+    const char* codigo;
     std::vector<Abono> abonos;
     const char* cambio;  // shown after the last payment
     double efectivo;     // the drawer's cash, pesos
   } casos[] = {
-      {"peso sale paid exactly in dollars", false, {{"2.19", "USD"}}, "0.08", 37.70},
-      {"peso sale paid in dollars with change", false, {{"3", "USD"}}, "14.05", 37.70},
-      {"dollar sale paid exactly in pesos", true, {{"99.93", "MXN"}}, "0.00", 99.93},
-      {"dollar sale paid exactly in dollars", true, {{"5.71", "USD"}}, "0.00", 99.925},
-      {"dollar sale paid in pesos with change", true, {{"100", "MXN"}}, "0.07", 99.93},
-      {"dollar sale paid in dollars with change", true, {{"6", "USD"}}, "5.07", 99.93},
-      {"dollar sale paid in dollars, then pesos", true, {{"3", "USD"}, {"47.43", "MXN"}}, "0.00", 99.93},
+      {"peso sale paid exactly in pesos", false, "750900", {{"37.70", "MXN"}}, "0.00", 37.70},
+      {"peso sale paid exactly in dollars a fraction over",
+       false,
+       "750900",
+       {{"2.19", "USD"}},
+       "0.08",
+       37.6975},
+      {"peso sale paid exactly in dollars a fraction short",
+       false,
+       "751000",
+       {{"4.37", "USD"}},
+       "0.00",
+       75.3825},
+      {"peso sale paid in pesos, then exactly in dollars",
+       false,
+       "750900",
+       {{"20", "MXN"}, {"1.03", "USD"}},
+       "0.07",
+       37.6975},
+      {"peso sale paid in dollars with change", false, "750900", {{"3", "USD"}}, "14.05", 37.70},
+      {"dollar sale paid exactly in pesos", true, "750100", {{"99.93", "MXN"}}, "0.00", 99.93},
+      {"dollar sale paid exactly in dollars", true, "750100", {{"5.71", "USD"}}, "0.00", 99.925},
+      {"dollar sale paid in pesos with change", true, "750100", {{"100", "MXN"}}, "0.07", 99.93},
+      {"dollar sale paid in dollars with change", true, "750100", {{"6", "USD"}}, "5.07", 99.93},
+      {"dollar sale paid in dollars, then pesos",
+       true,
+       "750100",
+       {{"3", "USD"}, {"47.43", "MXN"}},
+       "0.00",
+       99.93},
   };
   catalogo.Agregar(9, QStringLiteral("P-009"), QStringLiteral("750900"), 37.70);
+  catalogo.Agregar(10, QStringLiteral("P-010"), QStringLiteral("751000"), 75.40);
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
     conexion.Ejecutar("DELETE FROM idsMovtosVentas");
@@ -582,7 +609,7 @@ TEST_F(PagoAgil, TheDrawerHoldsWhatTheCutCountsAndEachRowItsChange) {
       agil->EstablecerCliente(ClienteDolares(), Dolar());
     else
       agil->EstablecerCliente(ClientePublico(), Peso());
-    ASSERT_TRUE(Escanear(QString::fromLatin1(c.clienteDolares ? "750100" : "750900")).Aceptado());
+    ASSERT_TRUE(Escanear(QString::fromLatin1(c.codigo)).Aceptado());
     pedido = agil->Pedido();
     TRespuesta r;
     for (const Abono& a : c.abonos) {
@@ -595,6 +622,12 @@ TEST_F(PagoAgil, TheDrawerHoldsWhatTheCutCountsAndEachRowItsChange) {
     }
     EXPECT_EQ(r.ValorRespuesta, QString::fromUtf8(c.cambio));
     ASSERT_EQ(pedido.IdEstatus, 2);
+    // The change shown is the one stored, on the last row; none below zero.
+    EXPECT_EQ(Texto("SELECT printf('%.2f', CambioVenta) FROM idsMovtosVentas WHERE Referencia = 'PAGO' "
+                    "ORDER BY IdMovtoVenta DESC LIMIT 1"),
+              QString::fromUtf8(c.cambio));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM idsMovtosVentas WHERE CambioVenta < 0"), 0);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM idsMovtosVentas WHERE CambioVenta <> ROUND(CambioVenta, 2)"), 0);
 
     const auto limite = ValidarImporteMaximoEnCaja(conexion, 1, 3, 9, 0, QDate(2026, 12, 14));
     EXPECT_NEAR(limite.EfectivoEnCaja, c.efectivo, 1e-6);
@@ -608,11 +641,15 @@ TEST_F(PagoAgil, TheDrawerHoldsWhatTheCutCountsAndEachRowItsChange) {
     const VentanaCorte ventana =
         TomarVentanaCorte(conexion, cajaCorte, QDateTime(QDate(2026, 12, 14), QTime(18, 0)));
     const VentasCorteLeidas leidas = LeerVentasCorte(conexion);
-    const CifrasCorte cifras = CalcularCifras(cajaCorte, ventana.Ventas, leidas, {}, 0);
-    EXPECT_NEAR(cifras.EfectivoFinal, c.efectivo, 1e-6);
+    // Counted to the cent, as the cashier types it.
+    const double contado = RedondearConMascara(c.efectivo, QStringLiteral("0.00"));
+    const CifrasCorte cifras = CalcularCifras(cajaCorte, ventana.Ventas, leidas, {}, contado);
+    EXPECT_DOUBLE_EQ(cifras.EfectivoFinal, contado);
+    EXPECT_EQ(cifras.Faltante(), 0);
+    EXPECT_DOUBLE_EQ(cifras.Cambio, QString::fromUtf8(c.cambio).toDouble());
     for (const PagoContado& p : PagosContados(FormatosCorte(cajaCorte.Formatos), leidas, ventana.Ventas, 0)) {
       SCOPED_TRACE(p.Movimiento->Importe);
-      EXPECT_NEAR(p.Sobrante(), p.Movimiento->Cambio, 1e-9);
+      EXPECT_EQ(p.Cambio(), p.Movimiento->Cambio);
     }
   }
 }
