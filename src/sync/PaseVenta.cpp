@@ -173,7 +173,7 @@ class EnvioVenta : PaseLectura {
   // Nothing of the sale itself is left to send or to settle.
   bool Entera() {
     if (estado_.Etapa != kVentaSinDuda || estado_.Pendiente || !LineasPorEnviar().isEmpty()) return false;
-    for (const PagoVenta& p : LeerPagos(c_.conexion, v_.NumeroOrden))
+    for (const PagoVenta& p : LeerPagos(c_.conexion, v_))
       if (!p.Enviado) return false;
     return true;
   }
@@ -514,7 +514,7 @@ class EnvioVenta : PaseLectura {
 
   // The call that stopped the pass, if one did.
   std::optional<Escrito> Pagos() {
-    for (const PagoVenta& p : LeerPagos(c_.conexion, v_.NumeroOrden)) {
+    for (const PagoVenta& p : LeerPagos(c_.conexion, v_)) {
       if (p.Enviado) continue;
       const int idForma = IdFormaPago(c_.conexion, p.TipoPago);
       if (idForma <= 0) {

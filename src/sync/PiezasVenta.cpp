@@ -1,6 +1,8 @@
 #include "sync/PiezasVenta.h"
 
+#include "core/modules/LNUtilerias.h"
 #include "core/store/BaseDatos.h"
+#include "payment/LNMovtos.h"
 #include "payment/LNPedidosDetalle.h"
 
 namespace zarvo::sync {
@@ -36,12 +38,13 @@ std::pair<double, QString> Cargo(bd::Conexion& conexion, const TPedido& v, bool 
   return {importe, modalidad};
 }
 
-QList<PagoVenta> LeerPagos(bd::Conexion& conexion, const QString& numeroOrden) {
+QList<PagoVenta> LeerPagos(bd::Conexion& conexion, const TPedido& venta) {
+  const MascaraLeida numero(CargarFormatoDecimales(conexion, venta.IdEmpresa).FormatoNumero);
   bd::Sentencia s = conexion.Preparar(
       "SELECT IdMovtoVenta, TipoPago, ImporteMovimiento, CambioVenta, ReferenciaFormaPago, ClaveMoneda, "
       "ValorTipoCambio, EnviadoWeb FROM IdsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND "
       "Referencia = :PReferencia COLLATE NOCASE ORDER BY IdMovtoVenta");
-  s.Enlazar("POrden", numeroOrden).Enlazar("PReferencia", QStringLiteral("PAGO"));
+  s.Enlazar("POrden", venta.NumeroOrden).Enlazar("PReferencia", QStringLiteral("PAGO"));
   QList<PagoVenta> pagos;
   while (s.Siguiente()) {
     PagoVenta p;
@@ -53,6 +56,8 @@ QList<PagoVenta> LeerPagos(bd::Conexion& conexion, const QString& numeroOrden) {
     p.ClaveMoneda = s.Texto("ClaveMoneda");
     p.ValorTipoCambio = s.Real("ValorTipoCambio");
     p.Enviado = s.Entero("EnviadoWeb") != 0;
+    if (p.TipoPago == kTipoPagoEfectivo)
+      p.Cambio = LeerEfectivo(p.Importe, p.ValorTipoCambio, p.Cambio, numero).Cambio;
     pagos.append(p);
   }
   return pagos;
@@ -66,7 +71,7 @@ Relectura ConPiezasNuncaEnviadas(bd::Conexion& conexion, const TPedido& venta, c
   r.Lineas = LeerDetallesPedido(conexion, venta.IdPedido);
   for (const TPedidoDetalle& l : r.Lineas)
     if (!l.Baja && !l.EnviadoWeb && l.IdDetallePedido <= 0) r.LineasEnCurso.insert(l.IdDetalleLocal);
-  for (const PagoVenta& p : LeerPagos(conexion, venta.NumeroOrden))
+  for (const PagoVenta& p : LeerPagos(conexion, venta))
     r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, !p.Enviado});
   // Nothing of this sale but its header was sent before: an absence is
   // the back office's word.

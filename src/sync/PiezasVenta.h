@@ -30,8 +30,10 @@ struct PagoVenta {
   double Neto() const { return Importe * (ValorTipoCambio == 0 ? 1 : ValorTipoCambio) - Cambio; }
 };
 
-// The sale's payments, in the order sent. Throws when the store fails.
-QList<PagoVenta> LeerPagos(bd::Conexion& conexion, const QString& numeroOrden);
+// The sale's payments (by its order number), in the order sent; a cash
+// row's change as the cut counts it (LeerEfectivo), so that the sale and
+// its cut go up with the same. Throws when the store fails.
+QList<PagoVenta> LeerPagos(bd::Conexion& conexion, const TPedido& venta);
 
 // The sale's charge: amount and payment mode ("1" credit, "2" cash, "0" none).
 std::pair<double, QString> Cargo(bd::Conexion& conexion, const TPedido& v, bool porOrden);

@@ -274,7 +274,7 @@ bool ReleidaVenta::EstadoLeido() {
   r.IdPedidoWeb = estado_.IdPedidoWeb;
   if (!ajeno) {
     r.Lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
-    for (const PagoVenta& p : LeerPagos(c_.conexion, v_.NumeroOrden))
+    for (const PagoVenta& p : LeerPagos(c_.conexion, v_))
       r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, false});
   }
   r.Leidas = LeerDelBackoffice(r.Folio, false);
@@ -417,7 +417,7 @@ bool ReleidaVenta::Conciliar() {
   r.IdPedidoWeb = estado_.IdPedidoWeb;
   r.Lineas = LeerDetallesPedido(c_.conexion, v_.IdPedido);
   for (const int id : estado_.LineasEnDuda) r.LineasEnCurso.insert(id);
-  for (const PagoVenta& p : LeerPagos(c_.conexion, v_.NumeroOrden))
+  for (const PagoVenta& p : LeerPagos(c_.conexion, v_))
     r.Pagos.append({p.IdMovtoVenta, p.Neto(), p.Enviado, estado_.PagosEnDuda.contains(p.IdMovtoVenta)});
   // Nothing whose answer is unknown (a call that never left, a lost
   // discount): there is nothing to read.

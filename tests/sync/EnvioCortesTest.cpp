@@ -15,6 +15,7 @@
 #include "payment/LNPedidos.h"
 #include "register/EfectivoCaja.h"
 #include "register/corte/LNCortesCaja.h"
+#include "sale/agil/PagoVentaAgil.h"
 #include "support/FallosAlmacen.h"
 #include "support/HijoPausado.h"
 #include "support/TablaRecortada.h"
@@ -1223,12 +1224,53 @@ struct DiaCaja {
     const QString orden = t.Valor(QStringLiteral("SELECT NumeroOrden FROM IdsPedidos WHERE ID = %1").arg(id));
     EXPECT_EQ(InsertarMovimientosCancelados(t.conexion, orden, Momento()).IdRespuesta, 0);
   }
-  // The cut, with what its screen and the cash limit showed just before.
-  void Cortar() {
+  // A quick sale of one line of `total` paid from its module, one payment
+  // per entry: the amount typed and its currency ("MXN", or "USD" at
+  // 17.25). The change shown after the last.
+  QString Agil(const char* folio, double total,
+               const std::vector<std::pair<const char*, const char*>>& pagos) {
+    TPedido pedido;
+    pedido.IdPedido = Venta(folio, total, {});
+    pedido.NumeroOrden =
+        t.Valor(QStringLiteral("SELECT NumeroOrden FROM IdsPedidos WHERE ID = %1").arg(pedido.IdPedido));
+    pedido.IdAlmacen = 1;
+    pedido.IdEstatus = kIdEstatusAbierto;
+    pedido.ImporteTotal = pedido.Saldo = total;
+    pedido.ClaveMoneda = pedido.ClaveMonedaBase = QStringLiteral("MXN");
+    pedido.ValorTipoCambio = 1;
+    ContextoCaja caja;
+    caja.ClaveMonedaEmpresa = QStringLiteral("MXN");
+    DolarDeHoy tipos;
+    TRespuesta r;
+    for (const auto& [importe, moneda] : pagos) {
+      CapturaPagoAgil captura;
+      captura.Monedas = ObtenerMonedasCobroPorIdEmpresa(t.conexion, 1);
+      EXPECT_FALSE(CalcularImportesMonedasVenta(pedido, captura.Monedas, tipos, caja.FormatoNumero));
+      for (int i = 0; i < captura.Monedas.size(); ++i)
+        if (captura.Monedas[i].Moneda.Clave == QLatin1String(moneda)) captura.MonedaSeleccionada = i;
+      captura.Efectivo = QString::fromLatin1(importe);
+      r = PagarVentaAgil(t.conexion, pedido, captura, caja, Momento());
+      EXPECT_EQ(r.IdRespuesta, 0) << r.MensajeRespuesta.toStdString();
+    }
+    return r.ValorRespuesta;
+  }
+  // Dollars at 17.25 today.
+  struct DolarDeHoy : TiposCambioVenta {
+    TResultadoTipoCambio TipoCambioHoy(const TMoneda& moneda) override {
+      return {7, true, *ValorTipoCambioHoy(moneda.Clave)};
+    }
+    std::optional<double> ValorTipoCambioHoy(const QString& clave) override {
+      return clave == QLatin1String("USD") ? 17.25 : 1.0;
+    }
+  };
+
+  // The cut, with what its screen and the cash limit showed just before;
+  // the cash delivered as typed.
+  void Cortar(const QString& entregado = QString()) {
     const QDateTime momento = Momento();
     pantallas << CargarPantallaCorte(t.conexion, CajaUno(), momento, true);
     enCaja << ValidarImporteMaximoEnCaja(t.conexion, 1, 1, 1, 0, ahora.addSecs(-7200).date()).EfectivoEnCaja;
-    const ResultadoCorte r = AceptarCorte(t.conexion, CajaUno(), QString(), momento);
+    const ResultadoCorte r = AceptarCorte(t.conexion, CajaUno(), entregado, momento);
     ASSERT_EQ(r.Resultado, ResultadoCorte::Estado::Realizado) << r.Mensaje.toStdString();
     tickets << r.Ticket;
     idsCortes << r.IdCorte;
@@ -1300,6 +1342,14 @@ struct TicketLeido {
   QHash<QString, double> cifras;
   std::map<QString, double> formas, porMoneda;
 };
+
+// The cash per currency key in pesos, dollars at the day's 17.25.
+double EnPesos(const std::map<QString, double>& porMoneda) {
+  double pesos = 0;
+  for (const auto& [clave, importe] : porMoneda)
+    pesos += importe * (clave == QLatin1String("USD") ? 17.25 : 1);
+  return pesos;
+}
 
 // Every cut sends what it printed. Per case, each cut's ticket against what
 // the back office holds of it: the header's figures, each form of payment
@@ -1526,19 +1576,73 @@ TEST(EnvioCortes, EveryCutSendsWhatItPrinted) {
       EXPECT_EQ(d.pantallas[i].CantidadVentas, impreso.cifras.value("Número de Ventas"));
       EXPECT_EQ(Centavos(d.enCaja[i]), Centavos(impreso.cifras.value("Total a Entregar")));
       EXPECT_EQ(d.Reimpresion(i), DiaCaja::DesdeCifras(d.tickets[i]));
-      // The cash per currency adds up to the cash to hand over when it is
-      // all in pesos.
-      if (impreso.porMoneda.size() <= 1 && !impreso.porMoneda.contains(QStringLiteral("USD"))) {
-        EXPECT_EQ(Centavos(impreso.porMoneda.empty() ? 0 : impreso.porMoneda.begin()->second),
-                  Centavos(impreso.cifras.value("Total a Entregar")))
-            << d.tickets[i].join(u'\n').toStdString();
-      }
+      // The cash per currency, at its rate, adds up to the cash to hand over.
+      EXPECT_EQ(Centavos(EnPesos(impreso.porMoneda)), Centavos(impreso.cifras.value("Total a Entregar")))
+          << d.tickets[i].join(u'\n').toStdString();
     }
     EXPECT_EQ(recibido, caso.esperado);
     EXPECT_EQ(t.backoffice.AnomaliasVentas(), caso.anomaliasVentas);
     EXPECT_EQ(t.Valor("SELECT COUNT(*) FROM IdsCortePagosCompras WHERE Enviado = 0"), QStringLiteral("0"));
     EXPECT_FALSE(t.LogExcepciones().contains(QStringLiteral("No llegará")))
         << t.LogExcepciones().toStdString();
+  }
+}
+
+// A quick sale paid in dollars at 17.25 whose conversion falls a fraction
+// off the balance: the drawer holds what was handed over at its rate less
+// the change shown. Its cut's cash per currency adds up to the cash to hand
+// over, which is that; counted exactly it is neither short nor over, in the
+// ticket, the store and the back office; and the change the cut sends and
+// the one the sale sends are the change shown, never below zero.
+TEST(EnvioCortes, ADrawerCountedExactlyIsNeitherShortNorOver) {
+  const struct {
+    const char* caso;
+    double total;
+    std::vector<std::pair<const char*, const char*>> pagos;  // typed, currency
+    const char* cambio;                                      // shown after the last payment
+    double cajon;                                            // the drawer, pesos
+  } casos[] = {
+      {"exact pesos", 37.70, {{"37.70", "MXN"}}, "0.00", 37.70},
+      {"exact dollars a fraction short of the balance", 75.40, {{"4.37", "USD"}}, "0.00", 75.3825},
+      {"pesos, then exact dollars a fraction over", 37.70, {{"20", "MXN"}, {"1.03", "USD"}}, "0.07", 37.6975},
+      {"dollars with change", 37.70, {{"3", "USD"}}, "14.05", 37.70},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    DiaCaja d(t);
+    EXPECT_EQ(d.Agil("1", caso.total, caso.pagos), QString::fromLatin1(caso.cambio));
+    const QString contado = Centavos(caso.cajon);
+    d.Cortar(contado);
+    d.Subir();
+
+    const TicketLeido impreso(d.tickets[0]);
+    EXPECT_EQ(Centavos(impreso.cifras.value("Total a Entregar")), contado);
+    EXPECT_EQ(Centavos(EnPesos(impreso.porMoneda)), contado) << d.tickets[0].join(u'\n').toStdString();
+    EXPECT_EQ(Centavos(impreso.cifras.value("Faltante")), QStringLiteral("0.00"));
+    EXPECT_EQ(
+        t.Valor(QStringLiteral("SELECT Faltante FROM IdsCortesEncabezado WHERE ID = %1").arg(d.idsCortes[0]))
+            .toDouble(),
+        0);
+    EXPECT_EQ(Centavos(d.enCaja[0]), contado);
+
+    const auto cortes = t.backoffice.CortesRecibidos();
+    ASSERT_EQ(cortes.size(), 1);
+    EXPECT_EQ(Centavos(Cifra(cortes[0].encabezado.value("Efectivofinal"))), contado);
+    EXPECT_EQ(Centavos(Cifra(cortes[0].encabezado.value("EfectivoEntregado"))), contado);
+    QStringList cambiosCorte, cambiosVenta;
+    for (const auto& f : cortes[0].formas) cambiosCorte << f.value("Cambio");
+    const auto ventas = t.backoffice.VentasRecibidas();
+    ASSERT_EQ(ventas.size(), 1);
+    for (const auto& p : ventas[0].pagos) cambiosVenta << p.value("cambio");
+    double corte = 0, venta = 0;
+    for (const QString& c : cambiosCorte) corte += Cifra(c);
+    for (const QString& c : cambiosVenta) venta += Cifra(c);
+    // To the last digit sent, not only to the cent.
+    EXPECT_EQ(corte, QString::fromLatin1(caso.cambio).toDouble()) << cambiosCorte.join(u' ').toStdString();
+    EXPECT_EQ(venta, QString::fromLatin1(caso.cambio).toDouble()) << cambiosVenta.join(u' ').toStdString();
+    for (const QString& c : cambiosCorte + cambiosVenta) EXPECT_GE(Cifra(c), 0) << c.toStdString();
+    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
   }
 }
 
