@@ -1,5 +1,8 @@
 #include "register/DestinoBackoffice.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include "backoffice/soap/ErrorSoap.h"
 #include "core/Logs.h"
 
@@ -17,6 +20,22 @@ void Desmarcar(const EscrituraSinLectura& e, bool& enCurso) {
 }
 
 }  // namespace
+
+QString TextoEnviado(const ValoresEnviados& valores) {
+  QJsonObject o;
+  for (const auto& [nombre, valor] : valores) o.insert(nombre, valor);
+  return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+QHash<QString, QString> LeerEnviado(const QString& texto) {
+  QHash<QString, QString> valores;
+  if (texto.trimmed().isEmpty()) return valores;
+  const QJsonDocument d = QJsonDocument::fromJson(texto.toUtf8());
+  const QJsonObject o = d.object();
+  for (auto it = o.begin(); it != o.end(); ++it)
+    if (it.value().isString()) valores.insert(it.key(), it.value().toString());
+  return valores;
+}
 
 int EnviarUnaVez(const EscrituraSinLectura& e, bool& enCurso) {
   if (enCurso) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -36,6 +38,14 @@ struct EscrituraSinLectura {
   // cleared) or a SOAP fault (the mark kept: it may follow an applied write).
   std::function<void(const QString&)> rechazada;
 };
+
+// A request's values by parameter name, in wire text, kept with its
+// in-flight mark: a manager asked about a lost answer compares them with the
+// back office's record. Empty when the text is empty or holds none (a row
+// sent before they were kept).
+using ValoresEnviados = QList<std::pair<QString, QString>>;
+QString TextoEnviado(const ValoresEnviados& valores);
+QHash<QString, QString> LeerEnviado(const QString& texto);
 
 // Sends it unless `enCurso` (an earlier answer never came: it waits for a
 // person, logged, and gives 0). Returns the new id; 0 when a value cannot be

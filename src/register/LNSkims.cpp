@@ -113,22 +113,36 @@ int SincronizarSkim(bd::Conexion& conexion, const DestinoBackoffice& destino, TS
   if (rechazo) e.rechazada = [rechazo](const QString& texto) { *rechazo = texto; };
   e.prefijo = QStringLiteral("Error al sincronizar skim LNSkims.SincronizarSkim: IdSkim:") +
               QString::number(skim.IdSkim);
+  QString enviado;
+  // What goes on the wire is kept with the mark, in one statement.
   e.marcar = [&](bool enCurso) {
-    auto s = conexion.Preparar("UPDATE IdsSkims SET EnvioEnCurso = :PEnCurso WHERE IdSkim = :PIdSkim");
-    s.Enlazar("PEnCurso", enCurso ? 1 : 0).Enlazar("PIdSkim", skim.IdSkim).Ejecutar();
+    auto s = conexion.Preparar(
+        enCurso ? "UPDATE IdsSkims SET EnvioEnCurso = 1, SkimEnviado = :PEnviado WHERE IdSkim = :PIdSkim"
+                : "UPDATE IdsSkims SET EnvioEnCurso = 0 WHERE IdSkim = :PIdSkim");
+    if (enCurso) s.Enlazar("PEnviado", enviado);
+    s.Enlazar("PIdSkim", skim.IdSkim).Ejecutar();
   };
   backoffice::DatosAgregarSkimConMultimoneda datos;
   // Built before the mark, with the wire's own checks of each value.
   e.comprobar = [&] {
+    using backoffice::soap::TextoEntero;
     datos.idTurno = skim.IdTurnoServidor;
     datos.IdTipoSkim = skim.IdTipoSkim;
-    backoffice::soap::TextoFechaHora(skim.Fecha);
+    const QString fecha = backoffice::soap::TextoFechaHora(skim.Fecha);
     datos.Fecha = skim.Fecha;
     datos.IdConceptoSkim = skim.IdConceptoSkim;
     datos.IdCaja = skim.IdCaja;
     datos.Importe = backoffice::soap::Decimal::DesdeDouble(skim.Importe);
     datos.ClaveMoneda = skim.ClaveMoneda;
     datos.ValorTipoCambio = backoffice::soap::Decimal::DesdeDouble(skim.ValorTipoCambio);
+    enviado = TextoEnviado({{QStringLiteral("idTurno"), TextoEntero(datos.idTurno)},
+                            {QStringLiteral("IdTipoSkim"), TextoEntero(datos.IdTipoSkim)},
+                            {QStringLiteral("Fecha"), fecha},
+                            {QStringLiteral("IdConceptoSkim"), TextoEntero(datos.IdConceptoSkim)},
+                            {QStringLiteral("IdCaja"), TextoEntero(datos.IdCaja)},
+                            {QStringLiteral("Importe"), datos.Importe.Texto()},
+                            {QStringLiteral("ClaveMoneda"), datos.ClaveMoneda},
+                            {QStringLiteral("ValorTipoCambio"), datos.ValorTipoCambio.Texto()}});
   };
   e.llamar = [&] {
     return backoffice::GetwsSkimsSoap(destino.Url, destino.Transporte)

@@ -48,8 +48,9 @@ bool AgregarIdSkimServidor(bd::Conexion& conexion, const TSkim& skim);
 
 // Sends one skim (AgregarSkimConMultimoneda, idTurno = the record's
 // IdTurnoServidor, which the caller sets) once, as SincronizarTurno sends a
-// shift: the new back-office id is put into the record, stored with the
-// shift's and returned; 0 when refused or when its answer never came
+// shift (its request's values kept with its mark in SkimEnviado): the new
+// back-office id is put into the record, stored with the shift's and
+// returned; 0 when refused or when its answer never came
 // (skim.EnvioEnCurso afterwards). A failed call other than a fault throws.
 // `rechazo`, when given, receives the back office's text of a refusal or a
 // fault, empty as it may be.

@@ -110,14 +110,24 @@ int SincronizarTurno(bd::Conexion& conexion, const DestinoBackoffice& destino, T
   if (rechazo) e.rechazada = [rechazo](const QString& texto) { *rechazo = texto; };
   e.prefijo = QStringLiteral("Error al sincronizar turno LNTurnos.SincronizarTurno: IdTurno:") +
               QString::number(turno.IdTurno);
+  QString enviado;
+  // What goes on the wire is kept with the mark, in one statement.
   e.marcar = [&](bool enCurso) {
-    auto s = conexion.Preparar("UPDATE IdsTurnos SET EnvioEnCurso = :PEnCurso WHERE IdTurno = :PIdTurno");
-    s.Enlazar("PEnCurso", enCurso ? 1 : 0).Enlazar("PIdTurno", turno.IdTurno).Ejecutar();
+    auto s = conexion.Preparar(
+        enCurso ? "UPDATE IdsTurnos SET EnvioEnCurso = 1, TurnoEnviado = :PEnviado WHERE IdTurno = :PIdTurno"
+                : "UPDATE IdsTurnos SET EnvioEnCurso = 0 WHERE IdTurno = :PIdTurno");
+    if (enCurso) s.Enlazar("PEnviado", enviado);
+    s.Enlazar("PIdTurno", turno.IdTurno).Ejecutar();
   };
   // The wire's own check of each date, before the mark.
   e.comprobar = [&] {
-    backoffice::soap::TextoFechaHora(turno.FechaHoraAperturaCaja);
-    backoffice::soap::TextoFechaHora(turno.FechaHoraCierreCaja);
+    using backoffice::soap::TextoEntero;
+    enviado = TextoEnviado(
+        {{QStringLiteral("FechaHoraAperturaCaja"),
+          backoffice::soap::TextoFechaHora(turno.FechaHoraAperturaCaja)},
+         {QStringLiteral("FechaHoraCierreCaja"), backoffice::soap::TextoFechaHora(turno.FechaHoraCierreCaja)},
+         {QStringLiteral("IdCorteCaja"), TextoEntero(turno.IdCorteCajaServidor)},
+         {QStringLiteral("IdCaja"), TextoEntero(turno.IdCaja)}});
   };
   e.llamar = [&] {
     return backoffice::GetwsTurnosSoap(destino.Url, destino.Transporte)

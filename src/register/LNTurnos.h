@@ -44,7 +44,8 @@ void CerrarTurno(bd::Conexion& conexion, const TTurno& turno, const QDateTime& a
 bool AgregarIdTurnoServidor(bd::Conexion& conexion, const TTurno& turno);
 
 // Sends a closed shift (AgregarTurno, with the cut's back-office id as
-// IdCorteCaja) once (EnviarUnaVez): its in-flight mark is committed first.
+// IdCorteCaja) once (EnviarUnaVez): its in-flight mark is committed first,
+// with the request's values in TurnoEnviado (LeerEnviado reads them).
 // On success puts the new back-office id into the record, stores it with
 // the record's IdCorteCajaServidor and returns it. A refusal gives 0 and the
 // shift goes again next time; a shift whose answer never came

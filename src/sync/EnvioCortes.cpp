@@ -437,8 +437,8 @@ class EnvioCorte {
         EnEspera(r_, NombreSkim(skim, turno.IdTurno) + QStringLiteral(" (espera su turno)"));
   }
 
-  // The back office took a piece sent under the cut's id: a typed one is
-  // known good from then on, and a later refusal is only a refusal.
+  // The back office took a form or detail sent under the cut's id: a typed
+  // one is known good from then on, and a later refusal is only a refusal.
   void Probado(const Corte& corte) {
     if (SinProbar(c_.conexion, PiezaConId::EncabezadoCorte, corte.Id, corte.IdCorteServidor))
       Probar(c_.conexion, PiezaConId::EncabezadoCorte, corte.Id);
@@ -449,6 +449,16 @@ class EnvioCorte {
   // a manager, and nothing more of it goes.
   bool CorteDesconocido(const Corte& corte, const QString& rechazo) {
     if (!SinProbar(c_.conexion, PiezaConId::EncabezadoCorte, corte.Id, corte.IdCorteServidor)) return false;
+    // Its shift stays in the back office under the refused id.
+    const TTurno turno = ObtenerTurnoPorIdCorteCaja(c_.conexion, corte.Id);
+    if (turno.IdTurnoServidor > 0 && turno.IdCorteCajaServidor == corte.IdCorteServidor)
+      EscribirLogExcepciones(
+          QStringLiteral("El turno %1 llegó al back office (id %2) con el id de corte %3, que el back office "
+                         "no aceptó después para el corte de caja %4")
+              .arg(turno.IdTurno)
+              .arg(turno.IdTurnoServidor)
+              .arg(corte.IdCorteServidor)
+              .arg(corte.Id));
     Rechazar(c_.conexion, PiezaConId::EncabezadoCorte, corte.Id, corte.IdCorteServidor, rechazo);
     Devuelto(NombreGuardado(PiezaConId::EncabezadoCorte, corte.Id, corte.Id));
     Retenidos(corte.Id, ObtenerTurnoPorIdCorteCaja(c_.conexion, corte.Id));
@@ -638,7 +648,9 @@ class EnvioCorte {
       if (!turno.EnvioEnCurso)
         idTurnoServidor = Nombrado(nombreTurno, turno.EnvioEnCurso,
                                    [&] { return SincronizarTurno(c_.conexion, destino, turno, &rechazo); });
-      if (idTurnoServidor > 0) Probado(corte);
+      // A shift taken under the cut's typed id proves nothing of it: the
+      // back office takes a shift under any cut it holds, another
+      // terminal's too. Only the cut's own forms and details do.
       // After a fault the shift may have gone: it waits for a manager too.
       if (idTurnoServidor <= 0 && rechazo && CorteDesconocido(corte, *rechazo)) {
         if (turno.EnvioEnCurso) ListarPorConfirmar(nombreTurno);

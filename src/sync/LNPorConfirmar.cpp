@@ -785,15 +785,45 @@ QString IdBackofficeAjeno(bd::Conexion& conexion, const TPorConfirmar& pieza, in
           : "SELECT IdSkim AS Otro, IdTipoSkim AS Tipo FROM IdsSkims WHERE IdSkimServidor = :PIdServidor AND "
             "IdSkim <> :PID ORDER BY IdSkim");
   s.Enlazar("PIdServidor", idBackoffice).Enlazar("PID", pieza.Id);
-  if (!s.Siguiente()) return {};
-  const QString otro = corte                               ? QStringLiteral("corte de caja")
-                       : turno                             ? QStringLiteral("turno")
-                       : s.Entero("Tipo") == kSkimDeposito ? QStringLiteral("depósito")
-                                                           : QStringLiteral("retiro");
-  return QStringLiteral("El id %1 ya es del %2 %3 en esta terminal.")
+  if (s.Siguiente()) {
+    const QString otro = corte                               ? QStringLiteral("corte de caja")
+                         : turno                             ? QStringLiteral("turno")
+                         : s.Entero("Tipo") == kSkimDeposito ? QStringLiteral("depósito")
+                                                             : QStringLiteral("retiro");
+    return QStringLiteral("El id %1 ya es del %2 %3 en esta terminal.")
+        .arg(idBackoffice)
+        .arg(otro)
+        .arg(s.Entero("Otro"));
+  }
+  if (!corte && !turno) return {};
+  const QString nombre = corte ? QStringLiteral("corte de caja") : QStringLiteral("turno");
+  // Another cut's shift carries its cut's id, and another shift's skims
+  // their shift's, kept or not on that cut or shift.
+  bd::Sentencia t = conexion.Preparar(
+      corte ? "SELECT IdCorteCaja AS Otro FROM IdsTurnos WHERE IdCorteCajaServidor = :PIdServidor AND "
+              "IdCorteCaja <> :PID ORDER BY IdTurno LIMIT 1"
+            : "SELECT IdTurno AS Otro FROM IdsSkims WHERE IdTurnoServidor = :PIdServidor AND IdTurno <> :PID "
+              "ORDER BY IdSkim LIMIT 1");
+  t.Enlazar("PIdServidor", idBackoffice).Enlazar("PID", pieza.Id);
+  if (t.Siguiente())
+    return QStringLiteral("El id %1 ya es del %2 %3 en esta terminal.")
+        .arg(idBackoffice)
+        .arg(nombre)
+        .arg(t.Entero("Otro"));
+  // The id a manager gave another piece, which the back office refused.
+  bd::Sentencia r = conexion.Preparar(
+      corte ? "SELECT ID AS Otro FROM IdsCortesEncabezado WHERE IdRechazado = :PIdServidor AND ID <> :PID "
+              "ORDER BY ID LIMIT 1"
+            : "SELECT IdTurno AS Otro FROM IdsTurnos WHERE IdRechazado = :PIdServidor AND IdTurno <> :PID "
+              "ORDER BY IdTurno LIMIT 1");
+  r.Enlazar("PIdServidor", idBackoffice).Enlazar("PID", pieza.Id);
+  if (!r.Siguiente()) return {};
+  return QStringLiteral(
+             "El id %1 se dio al %2 %3 de esta terminal y el back office no lo aceptó: no es de "
+             "este.")
       .arg(idBackoffice)
-      .arg(otro)
-      .arg(s.Entero("Otro"));
+      .arg(nombre)
+      .arg(r.Entero("Otro"));
 }
 
 PiezaConId PiezaDe(TipoPorConfirmar tipo) {

@@ -155,11 +155,12 @@ std::optional<int> LeerIdBackoffice(const QString& texto);
 bool IdDemasiadoGrande(const QString& texto);
 
 // Why the id cannot be the piece's: it is the back-office id of another
-// cut, shift, skim or sale (of the piece's kind) held here; empty when it
-// can.
-// The id whose refusal brought the piece back may be typed again
-// (PreguntaIdRechazado asks first).
-// A store error throws.
+// cut, shift, skim or sale (of the piece's kind) held here, the cut's id
+// another cut's shift went under or the shift's id another shift's skims
+// went under, or the id a manager gave another cut or shift that the back
+// office refused; empty when it can. The id whose refusal brought the
+// piece back may be typed again (PreguntaIdRechazado asks first).
+// ResolverPorConfirmar checks it with the answer. A store error throws.
 QString IdBackofficeAjeno(bd::Conexion& conexion, const TPorConfirmar& pieza, int idBackoffice);
 
 // Why the piece cannot be said not to arrive (it cannot be sent again);

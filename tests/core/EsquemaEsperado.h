@@ -227,13 +227,13 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "IdSkim:INTEGER pk ai, IdSkimServidor:INTEGER, IdTurno:INTEGER, IdTurnoServidor:INTEGER, "
      "IdTipoSkim:INTEGER, IdCaja:INTEGER, Fecha:TEXT, Importe:REAL, Baja:TEXT, "
      "IdConceptoSkim:INTEGER, IdEmpresa:INTEGER, ClaveMoneda:TEXT, ValorTipoCambio:REAL, "
-     "EnvioEnCurso:INTEGER, EnvioEnCursoDesde:TEXT"},
+     "EnvioEnCurso:INTEGER, EnvioEnCursoDesde:TEXT, SkimEnviado:TEXT"},
     {"IdsTurnos",
      "IdTurno:INTEGER pk ai, IdTurnoServidor:INTEGER, IdVendedor:INTEGER, "
      "IdUsuarioAperturaCaja:INTEGER, FechaHoraAperturaCaja:TEXT, IdUsuarioCierreCaja:INTEGER, "
      "FechaHoraCierreCaja:TEXT, IdCorteCaja:INTEGER, IdCaja:INTEGER, "
      "IdCorteCajaServidor:INTEGER, FechaCierre:TEXT, EnvioEnCurso:INTEGER, EnvioEnCursoDesde:TEXT, "
-     "RechazoServidor:TEXT, IdTecleado:INTEGER, IdRechazado:INTEGER"},
+     "RechazoServidor:TEXT, IdTecleado:INTEGER, IdRechazado:INTEGER, TurnoEnviado:TEXT"},
     {"IdsConceptosSkims", "IdConceptoSkim:INTEGER, ConceptoSkim:TEXT, Baja:TEXT, IdTipoSkim:INTEGER"},
     {"IdsProductosCaracteristicas",
      "IdProductoCaracteristica:INTEGER pk ai, IdProductoCaracteristicaServidor:Integer, "

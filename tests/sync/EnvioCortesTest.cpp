@@ -1717,7 +1717,7 @@ void ResponderComoGerente(TiendaEnvio& t) {
       for (const auto& c : cortes)
         for (const auto& d : c.detalles) llego |= c.IdCorteCaja == idServidor && d.value("IdPedido") == web;
     } else if (p.Tipo == sync::TipoPorConfirmar::EncabezadoCorte) {
-      const QStringList cifras = sync::CifrasParaComparar(t.conexion, p);
+      const QStringList cifras = sync::CifrasParaComparar(t.conexion, p).Cifras;
       for (const auto& c : cortes) {
         const auto& e = c.encabezado;
         QDateTime alta;

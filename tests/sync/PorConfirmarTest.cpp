@@ -842,8 +842,9 @@ TEST(PorConfirmar, EachAnswerUnderATypedIdTellsWhetherThePieceComesBack) {
                : respuesta.respuesta == Transporte ? M::NoXml
                                                    : M::EstadoDistinto;
       if (respuesta.respuesta == Aceptada) {
-        // Taken; the next piece under the same id is refused.
-        g.llamada = pieza == Encabezado ? 1 : 2;
+        // Taken (a cut's by its first form: its shift proves nothing of
+        // it); the next piece under the same id is refused.
+        g.llamada = 2;
         g.mensaje = QStringLiteral("Forma rechazada");
         t.backoffice.Programar(pieza == Turno ? SK : F, g);
       } else {

@@ -62,18 +62,24 @@ class PorConfirmarVentana : public ::testing::Test {
 
   QTableWidget* Grid() { return v.Control<QTableWidget>("strgrdPorConfirmar"); }
   // The question before a cut's, shift's or skim's id is taken, with the
-  // figures shown; by default those of the fixture's cut, sent before the
-  // terminal kept what it sent.
-  static QString Comparar(const QString& pieza, int id,
-                          const QStringList& cifras = {QStringLiteral(
-                              "La terminal no guardó lo que envió de este corte (se envió con una versión "
-                              "anterior): no hay cifras con qué compararlo.")}) {
+  // figures shown and what is not to be compared.
+  static QString Comparar(const QString& pieza, int id, const QStringList& cifras, const QString& nota = {}) {
     return QStringLiteral(
                "¿Llegó al back office %1 con el id %2? La terminal no puede leer ese registro del back "
-               "office: tómelo sólo si muestra esto:\n\n%3\n\nSi algo no coincide, responda No.")
+               "office: tómelo sólo si muestra esto:\n\n%3\n\n%4Si algo no coincide, responda No.")
         .arg(pieza)
         .arg(id)
-        .arg(cifras.join(u'\n'));
+        .arg(cifras.join(u'\n'), nota.isEmpty() ? QString() : nota + QStringLiteral("\n\n"));
+  }
+  // The same of the fixture's cut, sent before the terminal kept what it sent.
+  static QString SinCifras(const QString& pieza, int id) {
+    return QStringLiteral(
+               "¿Llegó al back office %1 con el id %2? La terminal no guardó lo que envió de este corte (se "
+               "envió con una versión anterior): no hay cifras con qué compararlo. La terminal no puede leer "
+               "ese registro del back office: tómelo sólo si sabe por otro medio que es este; si no, "
+               "responda No.")
+        .arg(pieza)
+        .arg(id);
   }
   // Each row's name: its first line (what went, when kept, follows).
   QStringList Pendientes() {
@@ -297,7 +303,7 @@ TEST_F(PorConfirmarVentana, APieceThatCameBackAsksBeforeItGoesAgain) {
       QList<bool> respuestas;
       QStringList preguntas, noPorOmision;
     } casos[] = {
-        {devuelto, "btnLlego", "4513", {false}, {Comparar(devuelto, 4513)}, {Comparar(devuelto, 4513)}},
+        {devuelto, "btnLlego", "4513", {false}, {SinCifras(devuelto, 4513)}, {SinCifras(devuelto, 4513)}},
         {devuelto, "btnLlego", "4512", {false}, {otraVez}, {otraVez}},
         {QStringLiteral("depósito 2 del turno 4"),
          "btnNoLlego",
@@ -331,7 +337,7 @@ TEST_F(PorConfirmarVentana, APieceThatCameBackAsksBeforeItGoesAgain) {
     v.avisos->ResponderPregunta(true);
     v.avisos->ResponderPregunta(true);
     v.Control<QPushButton>("btnLlego")->click();
-    EXPECT_EQ(v.avisos->preguntasNoPorOmision, (QStringList{otraVez, Comparar(devuelto, 4512)}));
+    EXPECT_EQ(v.avisos->preguntasNoPorOmision, (QStringList{otraVez, SinCifras(devuelto, 4512)}));
     EXPECT_EQ(Valor("SELECT IdCorteServidor || '/' || IdTecleado || '/' || EnvioEnCurso || '/' || "
                     "COALESCE(IdRechazado, 0) FROM IdsCortesEncabezado"),
               QStringLiteral("4512/4512/0/0"));
@@ -423,7 +429,7 @@ TEST_F(PorConfirmarVentana, AnotherCutsIdIsRefusedAndTheConfirmationRepeatsTheId
   v.avisos->ResponderEntrada(QStringLiteral("4512"));
   v.avisos->ResponderPregunta(true);
   v.Control<QPushButton>("btnLlego")->click();
-  EXPECT_EQ(v.avisos->preguntas, QStringList{Comparar(QStringLiteral("corte de caja 1"), 4512)});
+  EXPECT_EQ(v.avisos->preguntas, QStringList{SinCifras(QStringLiteral("corte de caja 1"), 4512)});
   EXPECT_EQ(Valor("SELECT IdCorteServidor FROM IdsCortesEncabezado WHERE ID = 1"), QStringLiteral("4512"));
 }
 
@@ -447,7 +453,11 @@ TEST_F(PorConfirmarVentana, ACutsShiftsOrSkimsIdIsTakenOnlyAgainstItsFigures) {
       "0), "
       "(8, 401, 1, '13/12/2026 08:00:00', '13/12/2026 20:00:00', 9, 803), (5, 0, 1, '12/12/2026 08:00:00', "
       "'12/12/2026 20:00:00', 0, 0)");
-  v.Bd().Ejecutar("UPDATE IdsTurnos SET EnvioEnCurso = 1 WHERE IdTurno = 4");
+  v.Bd().Ejecutar(
+      "UPDATE IdsTurnos SET EnvioEnCurso = 1, TurnoEnviado = "
+      "'{\"FechaHoraAperturaCaja\":\"2026-12-14T08:00:00\","
+      "\"FechaHoraCierreCaja\":\"2026-12-14T20:00:00\",\"IdCorteCaja\":\"4512\",\"IdCaja\":\"1\"}' WHERE "
+      "IdTurno = 4");
   v.Bd().Ejecutar("UPDATE IdsTurnos SET IdRechazado = 402, EnvioEnCurso = 1 WHERE IdTurno = 5");
   v.Bd().Ejecutar(
       "INSERT INTO IdsCortesEncabezado (ID, FechaCorteRealizadoFormato, IdCaja, IdEmpresa, IdCorteServidor, "
@@ -457,7 +467,10 @@ TEST_F(PorConfirmarVentana, ACutsShiftsOrSkimsIdIsTakenOnlyAgainstItsFigures) {
   v.Bd().Ejecutar(
       "INSERT INTO IdsSkims (IdSkim, IdSkimServidor, IdTurno, IdTurnoServidor, IdTipoSkim, IdCaja, Fecha, "
       "Importe) VALUES (6, 601, 9, 403, 1, 1, '13/12/2026 12:00:00', 20)");
-  v.Bd().Ejecutar("UPDATE IdsSkims SET IdConceptoSkim = 5, ClaveMoneda = 'MXN' WHERE IdSkim = 2");
+  v.Bd().Ejecutar(
+      "UPDATE IdsSkims SET IdConceptoSkim = 5, ClaveMoneda = 'MXN', SkimEnviado = '{\"idTurno\":\"4400\","
+      "\"IdTipoSkim\":\"2\",\"Fecha\":\"2026-12-14T12:00:00\",\"IdConceptoSkim\":\"5\",\"IdCaja\":\"1\","
+      "\"Importe\":\"40\",\"ClaveMoneda\":\"MXN\",\"ValorTipoCambio\":\"1\"}' WHERE IdSkim = 2");
   v.Bd().Ejecutar(
       "INSERT INTO IdsConceptosSkims (IdConceptoSkim, ConceptoSkim, IdTipoSkim) VALUES (5, 'Fondo', 2)");
   ASSERT_NO_FATAL_FAILURE(Abrir());
@@ -468,6 +481,7 @@ TEST_F(PorConfirmarVentana, ACutsShiftsOrSkimsIdIsTakenOnlyAgainstItsFigures) {
     QList<std::pair<int, QString>> ajenos;
     int correcto;
     QStringList cifras;
+    QString nota;
   } casos[] = {
       {QStringLiteral("corte de caja 1"),
        "SELECT COALESCE(IdCorteServidor, 0) FROM IdsCortesEncabezado WHERE ID = 1",
@@ -479,8 +493,10 @@ TEST_F(PorConfirmarVentana, ACutsShiftsOrSkimsIdIsTakenOnlyAgainstItsFigures) {
        {QStringLiteral("Caja: CAJA 1 (id 1)"),
         QStringLiteral("Fecha del corte: 14/12/2026 20:00:00; alta: 14/12/2026 20:01:00"),
         QStringLiteral("Usuario: ana (id 8)"), QStringLiteral("Total de ventas: 100 en 2 ventas"),
-        QStringLiteral("Cancelado: 0 en 0 ventas"),
-        QStringLiteral("Formas de pago: Efectivo 60.00, Tarjeta de crédito 40.00")}},
+        QStringLiteral("Cancelado: 0 en 0 ventas")},
+       QStringLiteral(
+           "Las formas de pago se envían después del encabezado, así que ese registro aún no tiene "
+           "ninguna; no las compare. Se enviarán: Efectivo 60.00, Tarjeta de crédito 40.00.")},
       {QStringLiteral("turno 4 (corte de caja 1)"),
        "SELECT COALESCE(IdTurnoServidor, 0) FROM IdsTurnos WHERE IdTurno = 4",
        {{401, QStringLiteral("El id 401 ya es del turno 8 en esta terminal.")},
@@ -490,13 +506,14 @@ TEST_F(PorConfirmarVentana, ACutsShiftsOrSkimsIdIsTakenOnlyAgainstItsFigures) {
        4400,
        {QStringLiteral("Caja: CAJA 1 (id 1)"),
         QStringLiteral("Apertura: 14/12/2026 08:00:00; cierre: 14/12/2026 20:00:00"),
-        QStringLiteral("Corte de caja: 1")}},
+        QStringLiteral("Corte de caja: id 4512 del back office (corte de caja 1 de esta terminal)")}},
       {QStringLiteral("depósito 2 del turno 4"),
        "SELECT COALESCE(IdSkimServidor, 0) FROM IdsSkims WHERE IdSkim = 2",
        {{601, QStringLiteral("El id 601 ya es del retiro 6 en esta terminal.")}},
        4600,
-       {QStringLiteral("Depósito: 40.00 MXN"), QStringLiteral("Concepto: Fondo"),
-        QStringLiteral("Fecha: 14/12/2026 12:00:00"), QStringLiteral("Turno: 4")}},
+       {QStringLiteral("Depósito: 40 MXN (tipo de cambio 1)"), QStringLiteral("Concepto: Fondo (id 5)"),
+        QStringLiteral("Fecha: 14/12/2026 12:00:00"), QStringLiteral("Caja: CAJA 1 (id 1)"),
+        QStringLiteral("Turno: id 4400 del back office (turno 4 de esta terminal)")}},
   };
   for (const auto& caso : casos) {
     SCOPED_TRACE(caso.pendiente.toStdString());
@@ -512,7 +529,7 @@ TEST_F(PorConfirmarVentana, ACutsShiftsOrSkimsIdIsTakenOnlyAgainstItsFigures) {
       EXPECT_EQ(Valor(caso.id), QStringLiteral("0"));
     }
     // Not confirmed: the default answer.
-    const QString pregunta = Comparar(caso.pendiente, caso.correcto, caso.cifras);
+    const QString pregunta = Comparar(caso.pendiente, caso.correcto, caso.cifras, caso.nota);
     v.avisos->preguntasNoPorOmision.clear();
     Elegir(caso.pendiente);
     v.avisos->ResponderEntrada(QString::number(caso.correcto));

@@ -42,7 +42,7 @@ constexpr const char* kRechazadoTurno =
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 113> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 115> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
@@ -163,6 +163,9 @@ constexpr std::array<ColumnaAgregada, 113> kColumnasAgregadas{{
     // NULL on a row sent before: nothing was kept of it.
     {"IdsCortesEncabezado", "EncabezadoEnviado", "TEXT", {}},
     {"IdsCortePagosCompras", "FormasEnCursoEnviadas", "TEXT", {}},
+    // The same for a shift's and a skim's request.
+    {"IdsTurnos", "TurnoEnviado", "TEXT", {}},
+    {"IdsSkims", "SkimEnviado", "TEXT", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {

@@ -329,7 +329,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "IdSkimServidor INTEGER, IdTurno INTEGER, IdTurnoServidor INTEGER, IdTipoSkim INTEGER, "
      "IdCaja INTEGER, Fecha TEXT, Importe REAL, Baja TEXT, IdConceptoSkim INTEGER, "
      "IdEmpresa INTEGER, ClaveMoneda TEXT, ValorTipoCambio REAL, EnvioEnCurso INTEGER, EnvioEnCursoDesde "
-     "TEXT)",
+     "TEXT, SkimEnviado TEXT)",
      "IdSkim"},  // 48
     {"IdsTurnos",
      "CREATE TABLE IF NOT EXISTS IdsTurnos (IdTurno INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -337,7 +337,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "FechaHoraAperturaCaja TEXT, IdUsuarioCierreCaja INTEGER, FechaHoraCierreCaja TEXT, "
      "IdCorteCaja INTEGER, IdCaja INTEGER, IdCorteCajaServidor INTEGER, FechaCierre TEXT, "
      "EnvioEnCurso INTEGER, EnvioEnCursoDesde TEXT, RechazoServidor TEXT, IdTecleado INTEGER, "
-     "IdRechazado INTEGER)",
+     "IdRechazado INTEGER, TurnoEnviado TEXT)",
      "IdTurno"},  // 49
     {"IdsConceptosSkims",
      "CREATE TABLE IF NOT EXISTS IdsConceptosSkims (IdConceptoSkim INTEGER, "

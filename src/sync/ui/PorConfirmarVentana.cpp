@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 
 #include "core/Logs.h"
 #include "core/Sesion.h"
@@ -176,7 +177,7 @@ void PorConfirmarVentana::btnCerrarPorConfirmarClick() {
 // those words. A cut's, a shift's or a skim's id is taken only once the
 // manager has compared the back office's record with the figures shown.
 bool PorConfirmarVentana::Confirmado(const sync::TPorConfirmar& pieza, bool llego, int id,
-                                     const QStringList& cifras) {
+                                     const sync::CifrasId& cifras) {
   Avisos& avisos = tienda_.avisos();
   // Cancelled: either answer is only noted, and nothing is sent. One the
   // back office cancelled needs nothing more there.
@@ -262,7 +263,7 @@ void PorConfirmarVentana::Resolver(bool llego) {
     return;
   }
   int id = 0;
-  QStringList cifras;
+  sync::CifrasId cifras;
   if (llego && sync::PideIdBackoffice(pieza.Tipo)) {
     const std::optional<QString> texto =
         tienda_.avisos().Pedir(kTitulo, QStringLiteral("Id en el back office de ") + pieza.Descripcion, {});
@@ -276,16 +277,14 @@ void PorConfirmarVentana::Resolver(bool llego) {
       return;
     }
     id = *leido;
+    // Told before the figures are asked about; the answer checks it again.
     try {
       bd::Conexion& conexion = tienda_.almacen().DatosLumeqsysVR();
-      const bool corte = sync::ComprobarIdCorte(pieza.Tipo);
-      if (const QString ajeno =
-              corte ? sync::IdCorteAjeno(conexion, pieza, id) : sync::IdBackofficeAjeno(conexion, pieza, id);
-          !ajeno.isEmpty()) {
+      if (const QString ajeno = sync::IdBackofficeAjeno(conexion, pieza, id); !ajeno.isEmpty()) {
         tienda_.avisos().Mostrar(ajeno);
         return;
       }
-      if (corte) cifras = sync::CifrasParaComparar(conexion, pieza);
+      if (sync::ComprobarIdCorte(pieza.Tipo)) cifras = sync::CifrasParaComparar(conexion, pieza);
     } catch (const std::exception& e) {
       tienda_.MostrarExcepcion(e, QStringLiteral(" Error al confirmar el pendiente : "));
       return;
@@ -302,6 +301,9 @@ void PorConfirmarVentana::Resolver(bool llego) {
   try {
     if (!sync::ResolverPorConfirmar(tienda_.almacen().DatosLumeqsysVR(), pieza, llego, id, gerente_))
       tienda_.avisos().Mostrar(QStringLiteral("Ese pendiente ya no espera confirmación."));
+  } catch (const std::invalid_argument& e) {
+    // An id that became another piece's since it was asked about.
+    tienda_.avisos().Mostrar(QString::fromUtf8(e.what()));
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al confirmar el pendiente : "));
   }

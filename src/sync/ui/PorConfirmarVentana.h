@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/ui/Servicios.h"
+#include "sync/ComprobacionIdCorte.h"
 #include "sync/LNPorConfirmar.h"
 
 class QLabel;
@@ -54,7 +55,7 @@ class PorConfirmarVentana : public QObject {
   void Mostrar();
   void Llenar();
   void Resolver(bool llego);
-  bool Confirmado(const sync::TPorConfirmar& pieza, bool llego, int id, const QStringList& cifras);
+  bool Confirmado(const sync::TPorConfirmar& pieza, bool llego, int id, const sync::CifrasId& cifras);
   void LlegoConIdVenta(const sync::TPorConfirmar& pieza, int id);
 
   SesionTienda& tienda_;

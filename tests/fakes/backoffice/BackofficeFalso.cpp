@@ -190,6 +190,11 @@ QList<BackofficeFalso::PeticionRecibida> BackofficeFalso::Repetidas() const {
   return repetidas;
 }
 
+QMap<int, QHash<QString, QString>> BackofficeFalso::Creados(const QString& operacion) const {
+  std::lock_guard bloqueo(mutex_);
+  return creados_.value(operacion);
+}
+
 QString BackofficeFalso::PeticionRecibida::Parametro(const QString& nombre) const {
   for (const auto& [n, v] : parametros)
     if (n == nombre) return v;

@@ -101,6 +101,10 @@ class BackofficeFalso {
   // operation. Every one of them was answered with a new id, as the back
   // office does, so an upload that sends twice shows here.
   QList<PeticionRecibida> Repetidas() const;
+  // The shifts (AgregarTurno) or skims (AgregarSkimConMultimoneda) the shop
+  // holds, by the id it answered: each the request's parameters by name, as
+  // they came. Kept whatever later calls or Limpiar do.
+  QMap<int, QHash<QString, QString>> Creados(const QString& operacion) const;
   // Connections the requests so far came on.
   int Conexiones() const;
 
@@ -258,6 +262,7 @@ class BackofficeFalso {
   QMap<QString, CuerpoPorPartes> cuerpos_;
   QList<PeticionRecibida> peticiones_;
   QList<std::function<void()>> demoradas_;
+  QHash<QString, QMap<int, QHash<QString, QString>>> creados_;  // by operation
 };
 
 }  // namespace zarvo::pruebas

@@ -17,8 +17,14 @@ void BackofficeFalso::DeclararOperacionesCatalogos() {
   };
   // valorRespuesta carries the new record's id.
   const auto creacion = [&](const char* servicio, const char* operacion) {
-    Operacion(servicio, operacion, [=, this](const PeticionRecibida&, const Guion& g) {
-      return respuesta(g, QString::number(NuevoId()));
+    Operacion(servicio, operacion, [=, this](const PeticionRecibida& p, const Guion& g) {
+      const int id = NuevoId();
+      if (g.modo == Guion::Modo::EstadoDistinto) return respuesta(g, {});
+      QHash<QString, QString> campos;
+      for (const auto& [nombre, valor] : p.parametros) campos.insert(nombre, valor);
+      std::lock_guard bloqueo(mutex_);
+      creados_[p.operacion].insert(id, campos);
+      return respuesta(g, QString::number(id));
     });
   };
   // valorRespuesta carries `columna` of the first matching row, "0" when none matches.
