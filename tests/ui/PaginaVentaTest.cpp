@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "ControlesVenta.h"
+#include "TecladoX.h"
 #include "VentaPrueba.h"
 #include "VentaSola.h"
 #include "core/Logs.h"
@@ -416,6 +417,51 @@ TEST_F(PaginaVentaSola, EnterInTheQuantityAddsTheManualTabsProduct) {
   QTest::keyClick(Controles(p).edtCantidadProducto, Qt::Key_Return);
   EXPECT_EQ(Filas(), 1);
   EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("Indique una Cantidad")});
+}
+
+// "Cliente:" takes a customer in dollars, which have no rate today: the
+// rate typed and Enter held, however the X server sends its repeats, stores
+// the rate and does nothing more (no side menu, no "Inicio" undoing the
+// customer); the keys go back to "Código", and the next scan goes in.
+TEST_F(PaginaVenta, EnterHeldOnACustomersRateStoresItAndLeavesTheKeysInTheCode) {
+  QLineEdit* cliente = Controles(p).edtClienteSeleccionado;
+  QLineEdit* codigo = Controles(p).edtCodigoEscaner;
+  auto* ventanaTipo = ventana->findChild<QWidget*>(QStringLiteral("RecValorTipoCambio"));
+  ASSERT_NE(ventanaTipo, nullptr);
+  const auto tipos = [this] {
+    bd::Sentencia s = Bd().Preparar("SELECT COUNT(*) AS n FROM IdsTiposCambio WHERE ClaveMoneda = 'USD'");
+    return s.Siguiente() ? s.Entero("n") : -1;
+  };
+  pruebas::TecladoX teclado;
+  const auto elegirCliente = [&](const QString& numero) {
+    cliente->setFocus();
+    cliente->selectAll();
+    teclado.Escribir(numero);
+    teclado.Pulsar(Qt::Key_Return);
+  };
+  for (const auto como : {pruebas::Repeticiones::Marcadas, pruebas::Repeticiones::ParesMismoMomento,
+                          pruebas::Repeticiones::SinSoltar}) {
+    SCOPED_TRACE(pruebas::Nombre(como));
+    Bd().Ejecutar("DELETE FROM IdsTiposCambio");
+    elegirCliente(QStringLiteral("0004"));
+    ASSERT_TRUE(ventanaTipo->isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("edtTipoCambio"));
+    teclado.Escribir(QStringLiteral("17.50"));
+    teclado.Sostener(Qt::Key_Return, 40, como);
+    EXPECT_FALSE(ventanaTipo->isVisible());
+    EXPECT_EQ(tipos(), 1);
+    EXPECT_FALSE(ventana->Menu().isVisible());
+    EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
+    EXPECT_EQ(cliente->text(), QStringLiteral("0004"));
+    EXPECT_DOUBLE_EQ(p->venta().TipoCambioVenta(), 17.5);
+    EXPECT_EQ(QApplication::focusWidget(), codigo);
+    teclado.Escribir(kJabon);
+    teclado.Pulsar(Qt::Key_Return);
+    EXPECT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
+    // Back to the shop's customer, the ticket parked, for the next round.
+    elegirCliente(QStringLiteral("0001"));
+    ASSERT_EQ(Filas(), 0);
+  }
 }
 
 TEST_F(PaginaVenta, TheRateEditBetweenTwoScansOfADollarSalePricesTheWholeTicketAtIt) {

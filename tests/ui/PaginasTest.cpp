@@ -4,13 +4,16 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "ControlesPantallas.h"
+#include "TecladoX.h"
 #include "VentanaPrueba.h"
 #include "app/Terminal.h"
 #include "core/ui/MenuLateral.h"
@@ -228,48 +231,114 @@ TEST(Paginas, AKeyAControlActedOnIsNotThePagesToo) {
       },
       ui::Pagina::VentaAgil);
 
-  // As a keyboard sends it: the repeats of a held key and its release land
-  // wherever the focus is by then.
-  const auto pulsar = [](QWidget* donde, int repeticiones) {
-    QTest::keyPress(donde, Qt::Key_Return);
-    for (int i = 0; i < repeticiones; ++i) {
-      QKeyEvent repetida(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
-      QApplication::sendEvent(QApplication::focusWidget(), &repetida);
-    }
-    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
-  };
+  // As the X server sends them: the repeats of a held key and its release
+  // land wherever the focus is by then, however their flag arrives.
+  pruebas::TecladoX teclado;
   const struct {
     const char* caso;
     QWidget* foco;
     bool abiertoAntes;
-    bool mantenida;
+    int repeticiones;
+    int pulsaciones;  // released in between, later
     int abiertos, pagos, preguntas, soltadas, enModulo;
   } casos[] = {
       // The control's act alone: the module opens, nothing is paid.
-      {"Enter in the field", campo, false, false, 1, 0, 1, 0, 0},
-      {"Enter on the grid's row", rejilla, false, false, 1, 0, 1, 0, 0},
-      {"Enter held in the field", campo, false, true, 1, 0, 1, 0, 0},
+      {"Enter in the field", campo, false, 0, 1, 1, 0, 1, 0, 0},
+      {"Enter on the grid's row", rejilla, false, 0, 1, 1, 0, 1, 0, 0},
+      {"Enter held in the field", campo, false, 3, 1, 1, 0, 1, 0, 0},
+      {"Enter held on the grid's row", rejilla, false, 3, 1, 1, 0, 1, 0, 0},
       // The page's act alone: one payment; the module's field never sees the key.
-      {"Enter in the open module", modulo, true, false, 0, 1, 1, 0, 0},
-      {"Enter held in the open module", modulo, true, true, 0, 1, 1, 0, 0},
+      {"Enter in the open module", modulo, true, 0, 1, 0, 1, 1, 0, 0},
+      {"Enter held in the open module", modulo, true, 3, 1, 0, 1, 1, 0, 0},
+      // Pressed again after its release, the key acts again.
+      {"Enter twice in the open module", modulo, true, 0, 2, 0, 2, 2, 0, 0},
       // Nobody acts on the press: it is asked once, however far it goes; its
       // release where it was pressed is the release handler's.
-      {"Enter in a field without a use for it", libre, false, false, 0, 0, 1, 0, 0},
-      {"Enter in the closed module", modulo, false, false, 0, 0, 1, 1, 1},
+      {"Enter in a field without a use for it", libre, false, 0, 1, 0, 0, 1, 0, 0},
+      {"Enter in the closed module", modulo, false, 0, 1, 0, 0, 1, 1, 1},
+      // Held where nobody took it, it acts once there too.
+      {"Enter held in the closed module", modulo, false, 3, 1, 0, 0, 1, 1, 1},
+      {"Enter twice in the closed module", modulo, false, 0, 2, 0, 0, 2, 2, 2},
   };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.caso);
-    abierto = c.abiertoAntes;
-    abiertos = pagos = preguntas = soltadas = enModulo = 0;
-    if (c.foco == rejilla) rejilla->setCurrentCell(0, 0);
-    c.foco->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), c.foco);
-    pulsar(c.foco, c.mantenida ? 2 : 0);
-    EXPECT_EQ(abiertos, c.abiertos);
-    EXPECT_EQ(pagos, c.pagos);
-    EXPECT_EQ(preguntas, c.preguntas);
-    EXPECT_EQ(soltadas, c.soltadas);
-    EXPECT_EQ(enModulo, c.enModulo);
+  for (const auto& c : casos)
+    for (const auto como : {pruebas::Repeticiones::Marcadas, pruebas::Repeticiones::ParesMismoMomento,
+                            pruebas::Repeticiones::SinSoltar}) {
+      if (c.repeticiones == 0 && como != pruebas::Repeticiones::Marcadas) continue;
+      SCOPED_TRACE(std::string(c.caso) + (c.repeticiones ? std::string(", ") + pruebas::Nombre(como) : ""));
+      abierto = c.abiertoAntes;
+      abiertos = pagos = preguntas = soltadas = enModulo = 0;
+      if (c.foco == rejilla) rejilla->setCurrentCell(0, 0);
+      c.foco->setFocus();
+      ASSERT_EQ(QApplication::focusWidget(), c.foco);
+      for (int i = 0; i < c.pulsaciones; ++i) teclado.Sostener(Qt::Key_Return, c.repeticiones, como);
+      EXPECT_EQ(abiertos, c.abiertos);
+      EXPECT_EQ(pagos, c.pagos);
+      EXPECT_EQ(preguntas, c.preguntas);
+      EXPECT_EQ(soltadas, c.soltadas);
+      EXPECT_EQ(enModulo, c.enModulo);
+    }
+}
+
+// A held key that only types repeats in its edit, as in any editor, and the
+// same letter typed twice is there twice.
+TEST(Paginas, AHeldLetterRepeatsInItsEditHoweverItsRepeatsArrive) {
+  TerminalConPagina t;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(t.ventana.get()));
+  auto* edicion = new QLineEdit;
+  t.ventana->AgregarPagina(ui::Pagina::VentaAgil, edicion);
+  ASSERT_TRUE(t.ventana->MostrarPagina(ui::Pagina::VentaAgil));
+  pruebas::TecladoX teclado;
+  for (const auto como : {pruebas::Repeticiones::Marcadas, pruebas::Repeticiones::ParesMismoMomento,
+                          pruebas::Repeticiones::SinSoltar}) {
+    SCOPED_TRACE(pruebas::Nombre(como));
+    edicion->clear();
+    edicion->setFocus();
+    teclado.Sostener(Qt::Key_A, 2, como);
+    teclado.Escribir(QStringLiteral("11"));
+    EXPECT_EQ(edicion->text(), QStringLiteral("aaa11"));
+  }
+}
+
+// A message box a press opened, Enter its default, is not answered by that
+// press's repeats, whatever their flag; a new press answers it.
+TEST(Paginas, AMessageBoxAPressOpenedIsNotAnsweredByItsRepeats) {
+  TerminalConPagina t;
+  ASSERT_TRUE(QTest::qWaitForWindowActive(t.ventana.get()));
+  auto* edicion = new QLineEdit;
+  t.ventana->AgregarPagina(ui::Pagina::VentaAgil, edicion);
+  ASSERT_TRUE(t.ventana->MostrarPagina(ui::Pagina::VentaAgil));
+  pruebas::TecladoX teclado;
+  pruebas::Repeticiones como = pruebas::Repeticiones::Marcadas;
+  bool abiertaTrasRepeticiones = false;
+  int respuestas = 0;
+  t.ventana->RegistrarTeclaAbajo(
+      Qt::Key_Return,
+      [&] {
+        QMessageBox caja(QMessageBox::Information, QStringLiteral("Aviso"), QStringLiteral("Guardado"),
+                         QMessageBox::Ok, t.ventana.get());
+        QTimer::singleShot(0, &caja, [&] {
+          if (QTest::qWaitForWindowActive(&caja)) {
+            teclado.Repetir(Qt::Key_Return, 3, como);
+            abiertaTrasRepeticiones = caja.isVisible();
+            teclado.Soltar(Qt::Key_Return);
+            if (caja.isVisible()) teclado.Pulsar(Qt::Key_Return);
+          }
+          if (caja.isVisible()) caja.reject();  // never left waiting
+        });
+        if (caja.exec() == QMessageBox::Ok) ++respuestas;
+        return true;
+      },
+      ui::Pagina::VentaAgil);
+  for (const auto c : {pruebas::Repeticiones::Marcadas, pruebas::Repeticiones::ParesMismoMomento,
+                       pruebas::Repeticiones::SinSoltar}) {
+    SCOPED_TRACE(pruebas::Nombre(c));
+    como = c;
+    respuestas = 0;
+    abiertaTrasRepeticiones = false;
+    edicion->setFocus();
+    teclado.Bajar(Qt::Key_Return);
+    EXPECT_TRUE(abiertaTrasRepeticiones);
+    EXPECT_EQ(respuestas, 1);
   }
 }
 

@@ -23,6 +23,7 @@
 #include "ControlesVentaAgil.h"
 #include "LineasVenta.h"
 #include "RecorridoFoco.h"
+#include "TecladoX.h"
 #include "VentaPrueba.h"
 #include "core/AvisoInicioSesion.h"
 #include "core/Logs.h"
@@ -1761,11 +1762,25 @@ INSTANTIATE_TEST_SUITE_P(Casos, FinSesion,
 
 namespace {
 
+// The cashier's Enter and Escape pressed and released, or held, their
+// repeats as the X server sends them (a busy machine loses their flag).
+class VentaAgilTeclas : public VentaAgilAbierta,
+                        public ::testing::WithParamInterface<std::optional<pruebas::Repeticiones>> {
+ protected:
+  void Tecla(Qt::Key k) {
+    const bool sostenida = GetParam() && (k == Qt::Key_Return || k == Qt::Key_Escape);
+    teclado.Sostener(k, sostenida ? 40 : 0, GetParam().value_or(pruebas::Repeticiones::Marcadas));
+  }
+  pruebas::TecladoX teclado;
+};
+
 // A key a control acts on is used once. The quick sale's own Enter pays
 // while its payment module is open; a rate window, a lookup or a cash modal
 // that opens the module, resumes the sale or takes a row with Enter does
 // that and nothing more: no payment, no ticket, no line, no second window.
-TEST_F(VentaAgilAbierta, AKeyARateWindowOrALookupActsOnDoesNothingElse) {
+// The keys go back where the cashier was: after the rate window's cancel,
+// the product edit takes the next scan.
+TEST_P(VentaAgilTeclas, AKeyARateWindowOrALookupActsOnDoesNothingElse) {
   ElegirVentaAgil();
   auto* captura = ventana->findChild<ui::RecValorTipoCambio*>(QStringLiteral("RecValorTipoCambio"));
   auto* clientes = ventana->CapaFlotante()->findChild<ui::SeleccionClientes*>();
@@ -1775,11 +1790,8 @@ TEST_F(VentaAgilAbierta, AKeyARateWindowOrALookupActsOnDoesNothingElse) {
   ASSERT_TRUE(captura && clientes && efectivo && busqueda && gerente);
   const pruebas::ControlesPagoAgil modulo(a);
   // As a keyboard sends them: each to the control with the focus by then.
-  const auto tecla = [](Qt::Key k) {
-    QTest::keyPress(QApplication::focusWidget(), k);
-    QTest::keyRelease(QApplication::focusWidget(), k);
-  };
-  const auto escribir = [](const QString& texto) { QTest::keyClicks(QApplication::focusWidget(), texto); };
+  const auto tecla = [this](Qt::Key k) { Tecla(k); };
+  const auto escribir = [this](const QString& texto) { teclado.Escribir(texto); };
   const auto sinTipos = [this] { Bd().Ejecutar("DELETE FROM IdsTiposCambio"); };
   const auto pedidoTipo = [&](const char* contexto) {
     ASSERT_TRUE(captura->isVisible()) << Mensajes();
@@ -1846,8 +1858,11 @@ TEST_F(VentaAgilAbierta, AKeyARateWindowOrALookupActsOnDoesNothingElse) {
        [&] {
          escribir(QStringLiteral("17.25"));
          tecla(Qt::Key_Escape);
+         EXPECT_EQ(QApplication::focusWidget(), ctl->edtProductoVentaAgil);
+         escribir(QStringLiteral("7501026005947"));
+         tecla(Qt::Key_Return);
        },
-       false, nullptr, 0, 0, 0, 0, 0},
+       false, nullptr, 0, 0, 1, 0, 0},
       // Paid in part, the module asks for the rest in every currency and
       // the dollar's rate has gone meanwhile: the rest stays owed.
       {"Pago: Enter in the rate after a part paid",
@@ -1897,6 +1912,10 @@ TEST_F(VentaAgilAbierta, AKeyARateWindowOrALookupActsOnDoesNothingElse) {
        [&] {
          escribir(QStringLiteral("17.50"));
          tecla(Qt::Key_Escape);
+         // The code refused stays selected, for the next scan to replace.
+         EXPECT_EQ(QApplication::focusWidget(), ctl->edtProductoVentaAgil);
+         escribir(QStringLiteral("7501026005948"));
+         EXPECT_EQ(ctl->edtProductoVentaAgil->text(), QStringLiteral("7501026005948"));
        },
        false, nullptr, 0, 0, 0, 0, 0},
       {"Producto: Enter in the rate", productoSinTipo,
@@ -2008,5 +2027,22 @@ TEST_F(VentaAgilAbierta, AKeyARateWindowOrALookupActsOnDoesNothingElse) {
     EXPECT_EQ(skims() - skimsAntes, c.skims);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , VentaAgilTeclas,
+    ::testing::Values(std::nullopt, pruebas::Repeticiones::Marcadas, pruebas::Repeticiones::ParesMismoMomento,
+                      pruebas::Repeticiones::SinSoltar),
+    [](const auto& info) -> std::string {
+      if (!info.param) return "Pulsada";
+      switch (*info.param) {
+        case pruebas::Repeticiones::Marcadas:
+          return "SostenidaMarcada";
+        case pruebas::Repeticiones::ParesMismoMomento:
+          return "SostenidaEnPares";
+        case pruebas::Repeticiones::SinSoltar:
+          return "SostenidaSinSoltar";
+      }
+      return "";
+    });
 
 }  // namespace

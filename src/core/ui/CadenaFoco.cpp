@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "core/ui/TeclaSostenida.h"
 #include "core/ui/UnidadEstilos.h"
 
 namespace zarvo::ui {
@@ -154,13 +155,13 @@ class CoordinadorFoco : public QObject {
     if (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     if (tecla.key() != Qt::Key_Return && tecla.key() != Qt::Key_Enter) return false;
     if (auto* boton = qobject_cast<QAbstractButton*>(foco); boton && boton == cadena.Puerta()) {
-      if (!tecla.isAutoRepeat()) boton->click();
+      if (!EsRepeticion(tecla)) boton->click();
       return true;
     }
     const CadenaFoco::Miembro* miembro = cadena.MiembroDe(foco);
     if (!miembro || !miembro->alEnter) return false;
     // A held key clicks once, as a held mouse button does.
-    if (!tecla.isAutoRepeat()) miembro->alEnter();
+    if (!EsRepeticion(tecla)) miembro->alEnter();
     return true;
   }
 

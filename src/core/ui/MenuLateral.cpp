@@ -27,6 +27,7 @@
 #include "core/modules/LNControl.h"
 #include "core/ui/CadenaFoco.h"
 #include "core/ui/ModoGerente.h"
+#include "core/ui/TeclaSostenida.h"
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
 #include "sync/CorridaSincronizacion.h"
@@ -94,7 +95,10 @@ class ArbolMenu final : public QTreeWidget {
   }
   void keyPressEvent(QKeyEvent* evento) override {
     const bool enter = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
-    if (enter && currentItem() && !evento->isAutoRepeat()) {
+    // A held Enter opens the one entry, whatever the tree would make of
+    // its repeats.
+    if (enter && EsRepeticion(*evento)) return;
+    if (enter && currentItem()) {
       // An entry left selected by a refused check must not run instead, and
       // Enter on it tries it again. Through the selection model, never the
       // item: the entry it opens may empty the tree (the log-out) and take

@@ -6,8 +6,18 @@
 
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/TeclaAlt.h"
+#include "core/ui/TeclaSostenida.h"
 
 namespace zarvo::ui {
+
+namespace {
+
+bool EsTeclaDeAccion(int tecla) {
+  return tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Escape ||
+         (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F35);
+}
+
+}  // namespace
 
 void TeclasVentana::Registrar(bool abajo, int tecla, Teclado::ManejadorTecla manejador,
                               std::optional<Pagina> pagina) {
@@ -19,13 +29,31 @@ bool TeclasVentana::Atender(const QWidget* ventana, QObject* objeto, QEvent* eve
   const auto tipo = evento->type();
   if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease && tipo != QEvent::ShortcutOverride)
     return false;
+  auto* tecla = static_cast<QKeyEvent*>(evento);
+  // Judged on every delivery, so that no release of a key goes unseen.
+  const bool repetida = EsRepeticion(*tecla);
   auto* widget = qobject_cast<QWidget*>(objeto);
   // Every window's keys are followed, not only this one's: a press taken in
   // a message box ends with a release that may land here.
-  if (widget == nullptr || !PrimeraEntrega(widget, evento) || tipo == QEvent::ShortcutOverride) return false;
-  auto* tecla = static_cast<QKeyEvent*>(evento);
+  if (widget == nullptr || !PrimeraEntrega(widget, evento)) return false;
   Pulsacion& pulsacion = pulsaciones_[tecla->key()];
-  const bool pulsada = tipo == QEvent::KeyPress && !tecla->isAutoRepeat();
+  if (tipo == QEvent::ShortcutOverride) {
+    if (repetida) {
+      // Taken from the shortcuts, which would act on each repeat; the press
+      // then comes as a key, to be judged below.
+      evento->accept();
+      return true;
+    }
+    // A shortcut that acts on the press sends no key after this: the key is
+    // then the shortcut's whole, its repeats and release included. A press
+    // that comes starts the keystroke anew.
+    pulsacion = {widget, true};
+    return false;
+  }
+  const bool pulsada = tipo == QEvent::KeyPress && !repetida;
+  // A key that acts (Enter, Escape, a function key) acts once however long
+  // it is held; the others repeat into their control as in any editor.
+  if (tipo == QEvent::KeyPress && repetida && EsTeclaDeAccion(tecla->key())) return true;
   if (pulsada) {
     pulsacion = {widget, false};
   } else if (pulsacion.tomada) {
@@ -38,9 +66,15 @@ bool TeclasVentana::Atender(const QWidget* ventana, QObject* objeto, QEvent* eve
   }
   if (widget->window() != ventana) return false;
   if (widget != QApplication::focusWidget() && widget != ventana) return false;
-  if (tecla->isAutoRepeat() && tipo == QEvent::KeyRelease) return false;
+  if (tipo == QEvent::KeyRelease) {
+    // One release a keystroke: a held key's repeats whose flag was lost
+    // come with releases of their own, which look as real as the last.
+    if (tecla->isAutoRepeat() || pulsacion.soltada) return false;
+    pulsacion.soltada = true;
+  }
   if (Despachar(tipo == QEvent::KeyPress ? abajo_ : arriba_, tecla->key(), actual)) {
-    if (pulsada) pulsacion.tomada = true;
+    // Looked up again: a message box the handler ran saw other keys.
+    if (pulsada) pulsaciones_[tecla->key()].tomada = true;
     return true;
   }
   // A press reaches the control only once no shortcut took it: an Alt+letter

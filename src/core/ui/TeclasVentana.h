@@ -23,8 +23,11 @@ namespace zarvo::ui {
 // go on (a line edit's Enter, a grid's Enter) has used it, so the parents it
 // propagates to, the window among them, never hand it to the table again.
 // Its repeats and its release reach the handlers only while they land on the
-// control that had the press; a key whose press a handler took is the
-// table's whole, repeats and release included, so no control acts on them.
+// control that had the press; a key whose press a handler or a shortcut took
+// is the table's whole, repeats and release included, so no control acts on
+// them. A held key that acts (Enter, Escape, a function key) acts once: its
+// repeats reach nobody, however the window system sends them (EsRepeticion),
+// and no held key's repeat reaches a shortcut.
 class TeclasVentana {
  public:
   void Registrar(bool abajo, int tecla, Teclado::ManejadorTecla manejador, std::optional<Pagina> pagina);
@@ -57,6 +60,7 @@ class TeclasVentana {
   struct Pulsacion {
     QPointer<QWidget> control;
     bool tomada = false;
+    bool soltada = false;  // a release was offered to the handlers
   };
 
   Tabla abajo_;

@@ -870,6 +870,12 @@ void tbiVentaAgil::RegresarACaptura(QWidget* modal) {
   edtProductoVentaAgil->setFocus();
 }
 
+void tbiVentaAgil::VolverAProducto() {
+  // Never onto the page while another one shows (the window was closed by
+  // the way out of this page).
+  if (edtProductoVentaAgil->isVisible() && edtProductoVentaAgil->isEnabled()) edtProductoVentaAgil->setFocus();
+}
+
 void tbiVentaAgil::VolverDeManejoEfectivo(bool revisarTiposCambio) {
   if (revisarTiposCambio && PedirTipoCambio) {
     const ResultadoAgil faltante = Venta().TipoCambioFaltante();
@@ -1096,11 +1102,14 @@ void tbiVentaAgil::ProductoIngresado(const ResultadoAgil& r) {
     case E::SolicitarTipoCambio:
       if (PedirTipoCambio) {
         const QString contexto = r.ContextoTipoCambio;
-        PedirTipoCambio(contexto, r.MonedaTipoCambio, [this, contexto](int id, double valor) {
-          Venta().AceptarTipoCambio(contexto, id, valor);
-          Refrescar();
-          edtProductoVentaAgil->setFocus();
-        });
+        PedirTipoCambio(
+            contexto, r.MonedaTipoCambio,
+            [this, contexto](int id, double valor) {
+              Venta().AceptarTipoCambio(contexto, id, valor);
+              Refrescar();
+              edtProductoVentaAgil->setFocus();
+            },
+            [this] { VolverAProducto(); });
       }
       return;
     case E::ProductosMismoCodigo:
@@ -1379,8 +1388,9 @@ void tbiVentaAgil::AbrirModuloPago() {
     // A payment currency without today's rate: its rate first, then the module.
     CerrarModuloPago();
     if (PedirTipoCambio)
-      PedirTipoCambio(QStringLiteral("Pago"), *sinTipo,
-                      [this](int, double) { spdbtnModuloPagoVentaAgilClick(); });
+      PedirTipoCambio(
+          QStringLiteral("Pago"), *sinTipo, [this](int, double) { spdbtnModuloPagoVentaAgilClick(); },
+          [this] { VolverAProducto(); });
     return;
   }
   const QString base = pedido.ClaveMonedaBase;

@@ -40,9 +40,10 @@ class tbiVentaAgil : public QWidget {
   // The cash-withdrawal modal (Alt+M); empty: the key does nothing.
   std::function<void()> AbrirManejoEfectivo;
   // The rate window for a currency without today's rate; alAceptar gets
-  // the stored rate's id and value.
+  // the stored rate's id and value, alCancelar runs after a cancel.
   std::function<void(const QString& contexto, const TMoneda& moneda,
-                     std::function<void(int idTipoCambio, double valor)> alAceptar)>
+                     std::function<void(int idTipoCambio, double valor)> alAceptar,
+                     std::function<void()> alCancelar)>
       PedirTipoCambio;
   // Prints the ticket of a stored sale (reimpresion: the reprint mark);
   // false when it was not printed. Empty: nothing prints.
@@ -142,6 +143,8 @@ class tbiVentaAgil : public QWidget {
   // Back to capture: pages enabled, modal hidden, key bar shown, focus on
   // the product edit.
   void RegresarACaptura(QWidget* modal);
+  // A rate window closed unanswered: the keys back in the product edit.
+  void VolverAProducto();
   void AbrirModal(QWidget* modal, QWidget* foco);
   void AbrirModalValor(const QString& encabezado, const QString& valor);
   void MostrarMensaje(const QString& texto);

@@ -1416,6 +1416,9 @@ void tbitemMainPos::PedirTipoCambio(const ResultadoVenta& resultado, std::functi
           venta().AceptarTipoCambioVenta(tipo.IdTipoCambio, tipo.Valor);
           MostrarMonedaVenta();
         }
+        // The keys back in the entry, as after a cancel; what resumes may
+        // place them elsewhere.
+        EnfocarEntrada();
         if (reanudar) reanudar();
       },
       [this] {

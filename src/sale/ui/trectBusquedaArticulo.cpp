@@ -12,6 +12,7 @@
 
 #include "core/Logs.h"
 #include "core/ui/CadenaFoco.h"
+#include "core/ui/TeclaSostenida.h"
 #include "core/ui/UnidadEstilos.h"
 #include "core/ui/Ventana.h"
 
@@ -249,7 +250,7 @@ bool trectBusquedaArticulo::eventFilter(QObject* objeto, QEvent* evento) {
     // that opened the list must not choose for the cashier.
     if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
         strgrdBusquedaArticulo->currentRow() >= 0) {
-      if (tecla->isAutoRepeat()) return true;
+      if (EsRepeticion(*tecla)) return true;
       spdbtnAgregarProductoEncontradoClick();
       return true;
     }
