@@ -23,6 +23,7 @@
 #include "register/ui/tbItemCorteCaja.h"
 #include "returns/ui/tbDevoluciones.h"
 #include "returns/ui/tbHistorialDevoluciones.h"
+#include "sale/VentasEnEsperaInicio.h"
 #include "sale/ui/ControlBascula.h"
 #include "sale/ui/ControladorImpresion.h"
 #include "sale/ui/ControladorPago.h"
@@ -169,6 +170,11 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   };
   ventaWeb->DestinoImpresion = [historial] { return historial->DestinoImpresion(); };
   historial->ObtenerVentaWeb = [ventaWeb] { ventaWeb->spdbtnObtenerVentaWebClick(); };
+  // What the store holds waiting is named at the start, whatever the last
+  // session's end could write.
+  ventana->AvisoAlIniciar = [tfrmAviso = ventana.get()](const QString& guardado) {
+    return AvisoVentasEnEsperaAlIniciar(tfrmAviso->almacen().DatosLumeqsysVR(), guardado);
+  };
   ventana->Iniciar();
   ventana->login().Enganches().CargarConfiguracion = [configuracion] {
     configuracion->CargarConfiguracion();

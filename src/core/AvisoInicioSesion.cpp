@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <optional>
 
 #include "core/Logs.h"
 #include "platform/CarpetaPrograma.h"
@@ -11,12 +13,47 @@ namespace {
 
 QString Ruta() { return plataforma::RutaJuntoAlPrograma(QStringLiteral("AvisoInicioSesion.txt")); }
 
+// A line of text, or nothing: bytes that are not UTF-8 or hold control
+// characters were not written here.
+std::optional<QString> LineaLegible(QByteArray bytes) {
+  if (bytes.endsWith('\r')) bytes.chop(1);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString linea = utf8(bytes);
+  if (utf8.hasError()) return std::nullopt;
+  for (const QChar c : linea) {
+    if (c == u'\t') continue;
+    if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) return std::nullopt;
+  }
+  linea.replace(u'\t', u' ');
+  return linea.trimmed();
+}
+
 }  // namespace
 
 QString LeerAvisoInicioSesion() {
   QFile archivo(Ruta());
   if (!archivo.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(archivo.readAll()).trimmed();
+  QByteArray bytes = archivo.read(kMaximoAvisoInicioSesion + 1);
+  // Past the limit, only the whole lines within it.
+  if (bytes.size() > kMaximoAvisoInicioSesion) {
+    bytes.truncate(kMaximoAvisoInicioSesion);
+    bytes.truncate(qMax<qsizetype>(bytes.lastIndexOf('\n'), 0));
+  }
+  QStringList lineas;
+  bool ilegible = false;
+  for (const QByteArray& linea : bytes.split('\n')) {
+    const std::optional<QString> texto = LineaLegible(linea);
+    if (!texto)
+      ilegible = true;
+    else if (!texto->isEmpty())
+      lineas << *texto;
+  }
+  if (ilegible || archivo.size() > kMaximoAvisoInicioSesion)
+    EscribirLogExcepciones(
+        QStringLiteral("El aviso de inicio de sesión tiene texto ilegible o demasiado largo; "
+                       "se muestran sus primeras líneas legibles: ") +
+        Ruta());
+  return lineas.join(u'\n');
 }
 
 void GuardarAvisoInicioSesion(const QString& aviso) {

@@ -174,6 +174,9 @@ TEST_F(CorteCajaPagina, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOnc
   QAbstractItemModel* lista = Controles(c).strgrdHistorialCortesCaja->model();
   ASSERT_EQ(lista->rowCount(), 1) << v.avisos.mensajes.join(u'\n').toStdString();
   EXPECT_EQ(lista->data(lista->index(0, 0)).toString(), kAhora.date().toString(QStringLiteral("dd/MM/yyyy")));
+  // The list chose its first cut; without a row chosen "&Aceptar" asks for one.
+  EXPECT_EQ(Controles(c).strgrdHistorialCortesCaja->selectionModel()->selectedRows().size(), 1);
+  Controles(c).strgrdHistorialCortesCaja->clearSelection();
   v.avisos.mensajes.clear();
   QTest::mouseClick(Controles(c).spdbtnAceptarReimpresionCorte, Qt::LeftButton);
   EXPECT_EQ(v.avisos.mensajes, QStringList{QStringLiteral("Indique un registro de corte de caja")});

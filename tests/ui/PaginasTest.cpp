@@ -386,3 +386,37 @@ TEST(Paginas, TheLoginPagesLineShowsWholeWhenItWraps) {
   EXPECT_GE(aviso->height(), necesario);
   EXPECT_LE(aviso->geometry().bottom(), pagina.height());
 }
+
+// The notice comes from a file anyone may write: markup in it is text, and
+// however long it is, it stays under the fields, the login in sight.
+TEST(Paginas, TheLoginPagesLineIsPlainTextAndNeverFillsThePage) {
+  ui::PaginaLogin pagina;
+  pagina.resize(1366, 768);
+  pagina.show();
+  QLabel* aviso = Controles(&pagina).lblAvisoLogin;
+  const QString marcado = QStringLiteral("<h1>Aviso</h1><a href=\"http://x\">aquí</a>");
+  pagina.MostrarAviso(marcado);
+  EXPECT_EQ(aviso->textFormat(), Qt::PlainText);
+  EXPECT_EQ(aviso->text(), marcado);
+
+  const QString linea =
+      QStringLiteral("Venta FA-%1 en espera en Caja 1: se retoma en esa caja, en Ventas (Alt+V)");
+  QStringList lineas;
+  for (int i = 1; i <= 60; ++i) lineas << linea.arg(i);
+  const QString palabra(3000, u'x');
+  for (const QString& largo : {lineas.join(u'\n'), palabra, linea.arg(1) + u'\n' + palabra}) {
+    pagina.MostrarAviso(largo);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(aviso->text().startsWith(largo.left(20)));
+    EXPECT_LE(aviso->heightForWidth(aviso->width()), 8 * aviso->fontMetrics().lineSpacing());
+    EXPECT_LE(aviso->geometry().bottom(), pagina.height());
+    EXPECT_TRUE(Controles(&pagina).spdbtnIngresarSistema->isVisible());
+    EXPECT_GE(Controles(&pagina).EditUsuario->mapTo(&pagina, QPoint(0, 0)).y(), 0);
+  }
+  // Whole lines while they fit, then "…" for the rest.
+  pagina.MostrarAviso(lineas.join(u'\n'));
+  const QStringList mostradas = aviso->text().split(u'\n');
+  ASSERT_GE(mostradas.size(), 3);
+  EXPECT_EQ(mostradas.last(), QStringLiteral("…"));
+  EXPECT_EQ(mostradas.mid(0, mostradas.size() - 1), lineas.mid(0, mostradas.size() - 1));
+}

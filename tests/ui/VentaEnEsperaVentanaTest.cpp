@@ -14,6 +14,7 @@
 #include "ControlesVenta.h"
 #include "LineasVenta.h"
 #include "VentaPrueba.h"
+#include "core/AvisoInicioSesion.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
@@ -608,6 +609,36 @@ TEST_F(VentaEnEsperaVentana, ALineWhoseWriteFailedIsWrittenBeforeTheHeldSaleLeav
   EXPECT_TRUE(pruebas::Esperar([&] { return Filas() == 0; })) << Mensajes();
   EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes();
   EXPECT_EQ(LineasVigentes(Bd(), idPedido), antes);
+}
+
+// The program killed with a held sale on screen leaves no notice: the next
+// start names the sale from the store, once, as a log-out would; a notice
+// left by an earlier end that names it too adds nothing.
+TEST_F(VentaEnEsperaVentana, AHeldSaleLeftOnScreenByACrashIsNamedAtTheNextStart) {
+  bd::Sentencia venta = Bd().Preparar("SELECT Serie || '-' || FolioVenta FROM IdsPedidos WHERE ID = :PId");
+  venta.Enlazar("PId", idPedido);
+  ASSERT_TRUE(venta.Siguiente());
+  const QString aviso =
+      QStringLiteral("Venta %1 en espera en Caja 1: se retoma en esa caja, en Ventas (Alt+V)")
+          .arg(venta.TextoEn(0));
+  ASSERT_EQ(Numero("SELECT COUNT(*) FROM IdsPedidos WHERE IdEstatus = '1'"), 1);
+  for (const bool conArchivo : {false, true}) {
+    if (conArchivo) GuardarAvisoInicioSesion(aviso);
+    ASSERT_EQ(LeerAvisoInicioSesion().isEmpty(), !conArchivo);
+    // Nothing of the close runs: the window is gone as the process would be.
+    p = nullptr;
+    ventana.reset();
+    almacen.Cerrar();
+    auto grabador = std::make_unique<pruebas::AvisosGrabador>();
+    avisos = grabador.get();
+    ventana = app::ArmarTerminal(sesion, almacen, std::move(grabador));
+    ventana->resize(1200, 800);
+    ventana->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    auto* login = ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
+    EXPECT_EQ(Controles(login).lblAvisoLogin->text(), aviso) << conArchivo;
+    EXPECT_TRUE(Controles(login).lblAvisoLogin->isVisible());
+  }
 }
 
 }  // namespace

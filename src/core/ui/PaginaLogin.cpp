@@ -1,5 +1,6 @@
 #include "core/ui/PaginaLogin.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHideEvent>
 #include <QLabel>
@@ -22,6 +23,31 @@ QLabel* Etiqueta(const QString& nombre, const QString& texto, QWidget* padre) {
   fuente.setPixelSize(20);
   etiqueta->setFont(fuente);
   return etiqueta;
+}
+
+// The notice's lines that fit in kLineasAviso wrapped lines under the
+// fields; past them "…" says there is more.
+constexpr int kLineasAviso = 8;
+
+QString AvisoQueCabe(const QString& aviso, const QFontMetrics& medidas, int ancho) {
+  const auto cabe = [&](const QString& texto) {
+    return medidas
+               .boundingRect(QRect(0, 0, ancho, kLineasAviso * 100 * medidas.lineSpacing()),
+                             Qt::AlignCenter | Qt::TextWordWrap, texto)
+               .height() <= kLineasAviso * medidas.lineSpacing();
+  };
+  if (cabe(aviso)) return aviso;
+  const QString mas = QStringLiteral("…");
+  QStringList mostradas;
+  for (const QString& linea : aviso.split(u'\n')) {
+    if (!cabe((QStringList(mostradas) << linea << mas).join(u'\n'))) break;
+    mostradas << linea;
+  }
+  if (mostradas.isEmpty())
+    mostradas << medidas.elidedText(aviso.section(u'\n', 0, 0), Qt::ElideRight, ancho * (kLineasAviso - 2));
+  else
+    mostradas << mas;
+  return mostradas.join(u'\n');
 }
 
 QLineEdit* Edicion(const QString& nombre, QWidget* padre) {
@@ -47,6 +73,8 @@ PaginaLogin::PaginaLogin(QWidget* parent) : QWidget(parent) {
   lblAvisoLogin = new QLabel(fondo);
   lblAvisoLogin->setObjectName(QStringLiteral("lblAvisoLogin"));
   lblAvisoLogin->setAlignment(Qt::AlignCenter);
+  // Read from a file anyone may have written: never markup.
+  lblAvisoLogin->setTextFormat(Qt::PlainText);
   lblAvisoLogin->setWordWrap(true);
   lblAvisoLogin->setFixedWidth(820);
   lblAvisoLogin->setStyleSheet(QStringLiteral("#lblAvisoLogin{color:#0D47A1; font-size:18px;}"));
@@ -131,10 +159,10 @@ void PaginaLogin::Reiniciar() {
 void PaginaLogin::EnfocarUsuario() { EditUsuario->setFocus(); }
 
 void PaginaLogin::MostrarAviso(const QString& aviso) {
-  lblAvisoLogin->setText(aviso);
+  lblAvisoLogin->ensurePolished();
+  lblAvisoLogin->setText(AvisoQueCabe(aviso, lblAvisoLogin->fontMetrics(), lblAvisoLogin->width()));
   // Centred in the layout the label is given its hint's height, not the
   // one its wrapped lines need: it asks for that height itself.
-  lblAvisoLogin->ensurePolished();
   lblAvisoLogin->setMinimumHeight(aviso.isEmpty() ? 0
                                                   : lblAvisoLogin->heightForWidth(lblAvisoLogin->width()));
   lblAvisoLogin->setVisible(!aviso.isEmpty());

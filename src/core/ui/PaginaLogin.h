@@ -27,7 +27,8 @@ class PaginaLogin : public QWidget {
   void Reiniciar();
   void EnfocarUsuario();
   // A line under "Ingresar" for whoever logs in next (a ticket parked at
-  // the log-out, say); empty hides it. It goes with the page.
+  // the log-out, say), as plain text; empty hides it. It goes with the
+  // page. Lines past what fits under the fields give way to "…".
   void MostrarAviso(const QString& aviso);
 
  protected:

@@ -431,7 +431,9 @@ void TfrmLumeqPOS::FormCreate() {
   RegistrarFocoPaneles(*this, *login_);
   LeerConfiguracionWSDL();
 
-  tbitemLoginPage->MostrarAviso(LeerAvisoInicioSesion());
+  QString aviso = LeerAvisoInicioSesion();
+  if (apertura.Abierta && !apertura.Danada && AvisoAlIniciar) aviso = AvisoAlIniciar(aviso);
+  tbitemLoginPage->MostrarAviso(aviso);
   tbitemLoginPage->EnfocarUsuario();
   // A notice shown before the window (a store another writer holds) took
   // the window's activation with it: once the window is on screen, it takes

@@ -55,6 +55,10 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
 
   // The start-up (FormCreate), once every page is added.
   void Iniciar();
+  // The login page's notice at start-up, made from what the notice file
+  // says once the store opened sound; set before Iniciar. Without it, the
+  // file's lines are the notice.
+  std::function<QString(const QString& guardado)> AvisoAlIniciar;
   void RegistrarArranque(std::function<void()> reaccion) override;
   void RegistrarAlmacenDanado(std::function<void()> reaccion) override;
 

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,14 +185,18 @@ tbItemCorteCaja::tbItemCorteCaja(Servicios<SesionTienda, Modales, Ocupacion, Reg
       .Boton(spdbtnCancelarEfectivoEntregado, nullptr, CadenaFoco::Color::Rosa)
       .Inicio(edtEfectivoEntregado);
   EscapeCancela(recEfectivoEntregado, spdbtnCancelarEfectivoEntregado);
+  // The list of cuts: Enter in a date lists them, Enter on a row reprints it.
+  const auto listar = [this] { spdbtnConsultarRegistrosCortesCaja->click(); };
   (new CadenaFoco(trectSeleccionReimpresionCorteCaja))
-      ->Control(deFinicial)
-      .Control(deFFinal)
+      ->Control(deFinicial, listar)
+      .Control(deFFinal, listar)
       .Boton(spdbtnConsultarRegistrosCortesCaja)
-      .Control(strgrdHistorialCortesCaja)
+      .Control(strgrdHistorialCortesCaja,
+               TomarFilaActual(strgrdHistorialCortesCaja, spdbtnAceptarReimpresionCorte))
       .Boton(spdbtnAceptarReimpresionCorte)
       .Boton(spdbtnCancelarReimpresionCorte, nullptr, CadenaFoco::Color::Rosa)
       .Inicio(deFinicial);
+  EscapeCancela(trectSeleccionReimpresionCorteCaja, spdbtnCancelarReimpresionCorte);
 }
 
 tbItemCorteCaja::~tbItemCorteCaja() = default;
@@ -252,7 +257,7 @@ void tbItemCorteCaja::ConstruirModalReimpresion() {
   }
   QFrame* r = nullptr;
   spdbtnConsultarRegistrosCortesCaja = BotonEnRectangulo(nullptr, "spdbtnConsultarRegistrosCortesCaja",
-                                                         QStringLiteral("&Consultar"), fechas, &r);
+                                                         QStringLiteral("C&onsultar"), fechas, &r);
   EstiloGradienteMoradoRedondeado(r);
   fechas->layout()->addWidget(r);
   l->addWidget(fechas);
@@ -266,6 +271,14 @@ void tbItemCorteCaja::ConstruirModalReimpresion() {
   strgrdHistorialCortesCaja->setSelectionMode(QAbstractItemView::SingleSelection);
   strgrdHistorialCortesCaja->setEditTriggers(QAbstractItemView::NoEditTriggers);
   strgrdHistorialCortesCaja->verticalHeader()->hide();
+  // The row the keys stand on is the one chosen: reaching the list by Tab,
+  // or moving in it, chooses it for "&Aceptar".
+  connect(strgrdHistorialCortesCaja->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& actual) {
+            if (actual.isValid())
+              strgrdHistorialCortesCaja->selectionModel()->select(
+                  actual, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+          });
   l->addWidget(strgrdHistorialCortesCaja);
   auto* botones = new QWidget(trectSeleccionReimpresionCorteCaja);
   botones->setLayout(new QHBoxLayout);
@@ -584,6 +597,11 @@ void tbItemCorteCaja::spdbtnConsultarRegistrosCortesCajaClick() {
                        tienda_.sesion().FormatoMoneda);
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al consultar cortes de caja : "));
+  }
+  // The keys on the first cut found, chosen: Enter reprints it.
+  if (historial_->rowCount() > 0) {
+    strgrdHistorialCortesCaja->setCurrentIndex(historial_->index(0, 0));
+    strgrdHistorialCortesCaja->setFocus(Qt::OtherFocusReason);
   }
 }
 
