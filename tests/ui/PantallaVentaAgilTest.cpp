@@ -675,6 +675,65 @@ TEST_F(PantallaVentaAgil, AHeldSaleIsTakenUpByKeysAlone) {
   EXPECT_EQ(Foco(), ctl->edtProductoVentaAgil);
 }
 
+// "Ventas Abiertas" opens from the day of this register's oldest open sale
+// (held before midnight, it is listed the morning after) up to today, and
+// lists this company's register alone: an older open sale of another
+// register, or of company 6 at register 1 (this register's and company's
+// ids the other way round), neither moves the first date nor is listed.
+TEST_F(PantallaVentaAgil, OpenSalesOpenOnTheRegistersOldestDayAndListOnlyItsSales) {
+  ElegirVentaAgil();
+  const auto retener = [this](const QString& codigo) {
+    Ingresar(codigo);
+    EXPECT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+    const int id = a->Venta().Pedido().IdPedido;
+    Alt('N');
+    EXPECT_EQ(Renglones().Cantidad(), 0) << Mensajes();
+    return id;
+  };
+  const int deAyer = retener(QStringLiteral("PAN-CONCHA"));
+  const int deHoy = retener(QStringLiteral("7501026005947"));
+  ASSERT_NE(deAyer, deHoy);
+  v.Bd()
+      .Preparar("UPDATE IdsPedidos SET Fecha = '2026-12-13 23:50:00' WHERE ID = :PId")
+      .Enlazar(":PId", deAyer)
+      .Ejecutar();
+  const struct {
+    int idEmpresa, idCaja;
+    const char* fecha;
+  } ajenas[] = {{1, 7, "2026-12-10 09:00:00"}, {6, 1, "2026-12-11 09:00:00"}};
+  for (const auto& ajena : ajenas)
+    v.Bd()
+        .Preparar(
+            "INSERT INTO IdsPedidos (Serie, FolioVenta, NumeroOrden, IdEstatus, IdEmpresa, IdCaja, Fecha, "
+            "ImporteTotal, Saldo) SELECT Serie, FolioVenta || 'X', NumeroOrden || 'X', IdEstatus, :PEmpresa, "
+            ":PCaja, :PFecha, ImporteTotal, Saldo FROM IdsPedidos WHERE ID = :PId")
+        .Enlazar(":PEmpresa", ajena.idEmpresa)
+        .Enlazar(":PCaja", ajena.idCaja)
+        .Enlazar(":PFecha", QString::fromLatin1(ajena.fecha))
+        .Enlazar(":PId", deAyer)
+        .Ejecutar();
+
+  Alt('V');
+  ASSERT_TRUE(ctl->recFondoVentasAgil->isVisible());
+  EXPECT_EQ(ctl->deFechaInicialVentasAgil->date(), QDate(2026, 12, 13));
+  EXPECT_EQ(ctl->deFechaFinalVentasAgil->date(), QDate(2026, 12, 14));
+  ASSERT_EQ(Foco(), ctl->deFechaInicialVentasAgil);
+  Tecla(Qt::Key_Return);
+  QStringList listadas;
+  for (int fila = 0; fila < ctl->strgrdVentasAbiertasAgil->rowCount(); ++fila)
+    listadas << ctl->strgrdVentasAbiertasAgil->item(fila, 7)->text() + u' ' +
+                    ctl->strgrdVentasAbiertasAgil->item(fila, 6)->text();
+  EXPECT_EQ(listadas, (QStringList{QStringLiteral("%1 13/12/2026").arg(deAyer),
+                                   QStringLiteral("%1 14/12/2026").arg(deHoy)}))
+      << Mensajes();
+  // Enter takes the first, yesterday's.
+  ASSERT_EQ(Foco(), ctl->strgrdVentasAbiertasAgil);
+  Tecla(Qt::Key_Return);
+  ASSERT_FALSE(ctl->recFondoVentasAgil->isVisible()) << Mensajes();
+  EXPECT_EQ(a->Venta().Pedido().IdPedido, deAyer);
+  EXPECT_EQ(Renglones().Cantidad(), 1);
+}
+
 // The payment module shows only the sale on screen: a hold, a cancel, a
 // line's cancel and the side menu close it before they go on, and the
 // capture is back (a held sale no longer answers Enter as paid).

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTreeWidget>
+#include <functional>
 #include <ostream>
 
 #include "ControlesVenta.h"
@@ -227,6 +228,44 @@ TEST_F(VentaEnEsperaVentana, ChangesOnScreenAreWrittenToTheOrderAtOnce) {
   QTest::mouseClick(Controles(p).spdbtnNuevaVenta, Qt::LeftButton);
   EXPECT_EQ(Numero("SELECT COUNT(*) FROM IdsPedidos"), pedidos);
   EXPECT_EQ(p->Puertos().ciclo.IdVentaEnEspera(), 0);
+}
+
+// The order's stored total and balance are what the lookups list it at (the
+// quick sale's "Ventas Abiertas" reads them as they are): they follow each
+// change on screen, all of it still owed, long before it is paid.
+TEST_F(VentaEnEsperaVentana, ItsStoredTotalAndBalanceFollowEachChangeOnScreen) {
+  const struct {
+    const char* cambio;
+    std::function<void()> hacer;
+  } cambios[] = {
+      {"a new line", [this] { Escanear(kJabon); }},
+      {"the same product again", [this] { Escanear(kJabon); }},
+      {"a quantity typed",
+       [this] {
+         ASSERT_TRUE(p->venta().EditarCantidad(0, QStringLiteral("3"), DerechosEdicion{true}).Aceptado())
+             << Mensajes();
+       }},
+      {"a line taken off", [this] { ASSERT_TRUE(p->venta().EliminarLinea(1).Aceptado()) << Mensajes(); }},
+      {"a global discount",
+       [this] { ASSERT_TRUE(p->venta().EstablecerDescuentoGlobal(QStringLiteral("10")).Aceptado()); }},
+  };
+  const auto guardado = [this](const char* columna) {
+    bd::Sentencia s = Bd().Preparar(QByteArray("SELECT ") + columna + " FROM IdsPedidos WHERE ID = :PId");
+    s.Enlazar("PId", idPedido);
+    return s.Siguiente() ? QString::number(s.RealEn(0), 'f', 2) : QStringLiteral("(sin pedido)");
+  };
+  double antes = p->venta().Totales().Total;
+  for (const auto& c : cambios) {
+    SCOPED_TRACE(c.cambio);
+    c.hacer();
+    const double total = p->venta().Totales().Total;
+    EXPECT_NE(total, antes);
+    antes = total;
+    EXPECT_EQ(guardado("ImporteTotal"), QString::number(total, 'f', 2));
+    EXPECT_EQ(guardado("Saldo"), QString::number(total, 'f', 2));
+  }
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes();
+  EXPECT_EQ(Numero("SELECT IdEstatus FROM IdsPedidos WHERE ID = :PId", idPedido), 1);
 }
 
 // Held in dollars at 19 with the concha at USD 0.50 (9.50 pesos), taken up

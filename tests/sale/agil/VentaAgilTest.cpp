@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PromocionesMemoria.h"
 #include "TiendaAgil.h"
 #include "core/Logs.h"
@@ -525,6 +527,44 @@ INSTANTIATE_TEST_SUITE_P(Casos, TipoCambioAbierta,
                          ::testing::Values(CasoTipoCambio{"ListaEnPesos", false, 5.71, 5, 1},
                                            CasoTipoCambio{"ListaEnDolares", true, 100, 100, 20}),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+// A held sale taken up: each change stores the order's total and balance
+// with its lines, all of it still owed ("Ventas Abiertas" lists them as
+// stored), not only when it is paid.
+TEST_F(VentaAgil, AHeldSaleTakenUpStoresItsTotalAndBalanceAsItChanges) {
+  ASSERT_TRUE(Escanear(QStringLiteral("750100")).Aceptado());
+  const int idPedido = agil->Pedido().IdPedido;
+  agil->LimpiarVentaAgil();
+  ASSERT_EQ(agil->CargarVentaAgil(idPedido).IdRespuesta, 0);
+  const struct {
+    const char* cambio;
+    std::function<bool()> hacer;
+  } cambios[] = {
+      {"a new line", [this] { return Escanear(QStringLiteral("750200")).Aceptado(); }},
+      {"the same product again", [this] { return Escanear(QStringLiteral("750200")).Aceptado(); }},
+      {"a line discount",
+       [this] {
+         return agil
+             ->AceptarValor(ValorAgil::DescuentoProducto, QStringLiteral("10"), Linea(0).IdDetalleLocal, true)
+             .Aceptado();
+       }},
+      {"a line taken off",
+       [this] { return agil->EliminarProductoVentaAgil(Linea(1).IdDetalleLocal).IdRespuesta == 0; }},
+  };
+  double antes = agil->Pedido().ImporteTotal;
+  for (const auto& c : cambios) {
+    SCOPED_TRACE(c.cambio);
+    ASSERT_TRUE(c.hacer());
+    double lineas = 0;
+    for (const LineaAgil& l : agil->Detalle())
+      if (!l.Baja) lineas += l.Linea.Importe;
+    EXPECT_NE(lineas, antes);
+    antes = lineas;
+    EXPECT_NEAR(agil->Pedido().ImporteTotal, lineas, 0.005);
+    EXPECT_NEAR(Real("SELECT ImporteTotal FROM IdsPedidos"), lineas, 0.005);
+    EXPECT_NEAR(Real("SELECT Saldo FROM IdsPedidos"), lineas, 0.005);
+  }
+}
 
 TEST_F(VentaAgil, CancellingAnEmptyScreenNeedsNoManager) {
   catalogo.autorizacionEliminar = true;
