@@ -47,8 +47,10 @@ function(zarvo_tests name)
     target_link_libraries(${name} PRIVATE zarvo_test_support_core ${ARG_LINKS})
   endif()
   zarvo_warnings(${name} -Wall)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  math(EXPR _descubrir "60 * ${ZARVO_ESCALA_TIEMPO_PRUEBAS}")
+  math(EXPR _limite "120 * ${ZARVO_ESCALA_TIEMPO_PRUEBAS}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${_descubrir}
+                       PROPERTIES TIMEOUT ${_limite} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # One benchmark program per source file; not part of CTest.

@@ -54,6 +54,9 @@ VentanaFalsa::VentanaFalsa(Sesion& sesion, AlmacenLocal& almacen, Avisos& avisos
 VentanaFalsa::~VentanaFalsa() {
   qApp->removeEventFilter(this);
   trabajos_.Esperar();
+  // Hidden while whole, as the window does: the pages' hide handlers call
+  // back into the shell.
+  hide();
 }
 
 void VentanaFalsa::Arrancar() {

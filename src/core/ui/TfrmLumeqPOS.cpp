@@ -105,6 +105,10 @@ TfrmLumeqPOS::~TfrmLumeqPOS() {
   // Closing the window below moves the focus out of an edit, whose handlers
   // would then run against this window's members, already gone.
   for (QWidget* control : findChildren<QWidget*>()) control->blockSignals(true);
+  // A window still shown is hidden here, while it is whole: the pages' hide
+  // handlers (a modal closed as a cancel) call back into it, which from
+  // QWidget's destructor would reach a Ventana already taken down.
+  hide();
 }
 
 void TfrmLumeqPOS::ConstruirVentana() {
