@@ -115,7 +115,8 @@ class TecladoX {
     qApp->notify(destino, &evento);
   }
 
-  quint64 momento_ = 100000;
+  // The server's clock goes on from one keyboard to the next.
+  static inline quint64 momento_ = 100000;
   QPointer<QWidget> anterior_;
 };
 
