@@ -4,6 +4,7 @@
 // the control with the focus by then, a shortcut override first (a
 // shortcut may take the press there), then the key.
 
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
-#include <QtTest/qtestspontaneevent.h>
 
 namespace zarvo::pruebas {
 

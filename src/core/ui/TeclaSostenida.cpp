@@ -42,8 +42,8 @@ class Sostenidas : public QObject {
       estado.momento = momento;
       return marcada;
     }
-    const bool repetida =
-        marcada || (estado.abajo ? momento - estado.momento <= kPausaRepeticionMs : momento == estado.momento);
+    const bool repetida = marcada || (estado.abajo ? momento - estado.momento <= kPausaRepeticionMs
+                                                   : momento == estado.momento);
     if (tipo != QEvent::KeyPress) return repetida;
     estado.abajo = true;
     estado.momento = momento;
