@@ -142,9 +142,11 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
     venta->Bascula().LeerPeso(std::move(alTerminar));
   };
   agil->PedirTipoCambio = [venta](const QString& contexto, const TMoneda& moneda,
-                                  std::function<void(int, double)> alAceptar, std::function<void()> alCancelar) {
+                                  std::function<void(int, double)> alAceptar,
+                                  std::function<void()> alCancelar) {
     venta->VentanaTipoCambio().Pedir(
-        contexto, moneda, [alAceptar](const TResultadoTipoCambio& tipo) { alAceptar(tipo.IdTipoCambio, tipo.Valor); },
+        contexto, moneda,
+        [alAceptar](const TResultadoTipoCambio& tipo) { alAceptar(tipo.IdTipoCambio, tipo.Valor); },
         std::move(alCancelar));
   };
   auto* devoluciones = new ui::tbDevoluciones(*ventana);

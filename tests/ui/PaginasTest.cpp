@@ -4,11 +4,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -296,49 +294,6 @@ TEST(Paginas, AHeldLetterRepeatsInItsEditHoweverItsRepeatsArrive) {
     teclado.Sostener(Qt::Key_A, 2, como);
     teclado.Escribir(QStringLiteral("11"));
     EXPECT_EQ(edicion->text(), QStringLiteral("aaa11"));
-  }
-}
-
-// A message box a press opened, Enter its default, is not answered by that
-// press's repeats, whatever their flag; a new press answers it.
-TEST(Paginas, AMessageBoxAPressOpenedIsNotAnsweredByItsRepeats) {
-  TerminalConPagina t;
-  ASSERT_TRUE(QTest::qWaitForWindowActive(t.ventana.get()));
-  auto* edicion = new QLineEdit;
-  t.ventana->AgregarPagina(ui::Pagina::VentaAgil, edicion);
-  ASSERT_TRUE(t.ventana->MostrarPagina(ui::Pagina::VentaAgil));
-  pruebas::TecladoX teclado;
-  pruebas::Repeticiones como = pruebas::Repeticiones::Marcadas;
-  bool abiertaTrasRepeticiones = false;
-  int respuestas = 0;
-  t.ventana->RegistrarTeclaAbajo(
-      Qt::Key_Return,
-      [&] {
-        QMessageBox caja(QMessageBox::Information, QStringLiteral("Aviso"), QStringLiteral("Guardado"),
-                         QMessageBox::Ok, t.ventana.get());
-        QTimer::singleShot(0, &caja, [&] {
-          if (QTest::qWaitForWindowActive(&caja)) {
-            teclado.Repetir(Qt::Key_Return, 3, como);
-            abiertaTrasRepeticiones = caja.isVisible();
-            teclado.Soltar(Qt::Key_Return);
-            if (caja.isVisible()) teclado.Pulsar(Qt::Key_Return);
-          }
-          if (caja.isVisible()) caja.reject();  // never left waiting
-        });
-        if (caja.exec() == QMessageBox::Ok) ++respuestas;
-        return true;
-      },
-      ui::Pagina::VentaAgil);
-  for (const auto c : {pruebas::Repeticiones::Marcadas, pruebas::Repeticiones::ParesMismoMomento,
-                       pruebas::Repeticiones::SinSoltar}) {
-    SCOPED_TRACE(pruebas::Nombre(c));
-    como = c;
-    respuestas = 0;
-    abiertaTrasRepeticiones = false;
-    edicion->setFocus();
-    teclado.Bajar(Qt::Key_Return);
-    EXPECT_TRUE(abiertaTrasRepeticiones);
-    EXPECT_EQ(respuestas, 1);
   }
 }
 

@@ -4,6 +4,7 @@
 // the control with the focus by then, a shortcut override first (a
 // shortcut may take the press there), then the key.
 
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
-#include <QtTest/qtestspontaneevent.h>
 
 namespace zarvo::pruebas {
 
@@ -115,7 +115,8 @@ class TecladoX {
     qApp->notify(destino, &evento);
   }
 
-  quint64 momento_ = 100000;
+  // The server's clock goes on from one keyboard to the next.
+  static inline quint64 momento_ = 100000;
   QPointer<QWidget> anterior_;
 };
 

@@ -2028,21 +2028,21 @@ TEST_P(VentaAgilTeclas, AKeyARateWindowOrALookupActsOnDoesNothingElse) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , VentaAgilTeclas,
-    ::testing::Values(std::nullopt, pruebas::Repeticiones::Marcadas, pruebas::Repeticiones::ParesMismoMomento,
-                      pruebas::Repeticiones::SinSoltar),
-    [](const auto& info) -> std::string {
-      if (!info.param) return "Pulsada";
-      switch (*info.param) {
-        case pruebas::Repeticiones::Marcadas:
-          return "SostenidaMarcada";
-        case pruebas::Repeticiones::ParesMismoMomento:
-          return "SostenidaEnPares";
-        case pruebas::Repeticiones::SinSoltar:
-          return "SostenidaSinSoltar";
-      }
-      return "";
-    });
+INSTANTIATE_TEST_SUITE_P(, VentaAgilTeclas,
+                         ::testing::Values(std::nullopt, pruebas::Repeticiones::Marcadas,
+                                           pruebas::Repeticiones::ParesMismoMomento,
+                                           pruebas::Repeticiones::SinSoltar),
+                         [](const auto& info) -> std::string {
+                           if (!info.param) return "Pulsada";
+                           switch (*info.param) {
+                             case pruebas::Repeticiones::Marcadas:
+                               return "SostenidaMarcada";
+                             case pruebas::Repeticiones::ParesMismoMomento:
+                               return "SostenidaEnPares";
+                             case pruebas::Repeticiones::SinSoltar:
+                               return "SostenidaSinSoltar";
+                           }
+                           return "";
+                         });
 
 }  // namespace

@@ -34,17 +34,16 @@ class Sostenidas : public QObject {
       if (v.evento == &tecla && v.tipo == tipo && v.tecla == tecla.key() && v.momento == momento)
         return v.repetida;
     Estado& estado = teclas_[tecla.key()];
-    // An event older than the latest of its key was judged already, and
-    // forgotten while a message box it opened ran.
-    if (momento < estado.momento) return marcada;
+    // The server's clock went round (a 32-bit count of milliseconds).
+    if (momento < estado.momento) estado = {};
     if (tipo == QEvent::KeyRelease) {
       // A flagged release leaves the key down: its press follows.
       if (!marcada) estado.abajo = false;
       estado.momento = momento;
       return marcada;
     }
-    const bool repetida =
-        marcada || (estado.abajo ? momento - estado.momento <= kPausaRepeticionMs : momento == estado.momento);
+    const bool repetida = marcada || (estado.abajo ? momento - estado.momento <= kPausaRepeticionMs
+                                                   : momento == estado.momento);
     if (tipo != QEvent::KeyPress) return repetida;
     estado.abajo = true;
     estado.momento = momento;

@@ -873,7 +873,8 @@ void tbiVentaAgil::RegresarACaptura(QWidget* modal) {
 void tbiVentaAgil::VolverAProducto() {
   // Never onto the page while another one shows (the window was closed by
   // the way out of this page).
-  if (edtProductoVentaAgil->isVisible() && edtProductoVentaAgil->isEnabled()) edtProductoVentaAgil->setFocus();
+  if (edtProductoVentaAgil->isVisible() && edtProductoVentaAgil->isEnabled())
+    edtProductoVentaAgil->setFocus();
 }
 
 void tbiVentaAgil::VolverDeManejoEfectivo(bool revisarTiposCambio) {
