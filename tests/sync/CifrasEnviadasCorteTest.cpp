@@ -258,7 +258,7 @@ TEST(CifrasEnviadasCorte, AHeaderInDoubtShowsTheFormsThatThenGoUnderIt) {
   for (const sync::TPorConfirmar& p : sync::ObtenerPorConfirmar(c.t.conexion))
     if (p.Tipo == sync::TipoPorConfirmar::EncabezadoCorte) encabezado = p;
   ASSERT_TRUE(encabezado);
-  const QStringList cifras = sync::CifrasParaComparar(c.t.conexion, *encabezado);
+  const sync::CifrasId cifras = sync::CifrasParaComparar(c.t.conexion, *encabezado);
   const std::optional<sync::EncabezadoEnviado> guardado = sync::EncabezadoEnviado::Leer(c.t.Valor(
       QStringLiteral("SELECT EncabezadoEnviado FROM IdsCortesEncabezado WHERE ID = %1").arg(c.idCorte)));
   ASSERT_TRUE(guardado);
@@ -279,8 +279,12 @@ TEST(CifrasEnviadasCorte, AHeaderInDoubtShowsTheFormsThatThenGoUnderIt) {
   for (const auto& [id, importe] : enviadas) porForma << nombres[id.toInt()] + u' ' + Centavos(importe);
   EXPECT_EQ(porForma,
             (QStringList{QStringLiteral("Efectivo 65.00"), QStringLiteral("Tarjeta de crédito 20.00")}));
-  EXPECT_TRUE(cifras.contains(QStringLiteral("Formas de pago: ") + porForma.join(QStringLiteral(", "))))
-      << cifras.join(u'\n').toStdString();
+  // The forms are named as what goes after the header, never as figures
+  // the record under the id holds yet.
+  EXPECT_TRUE(cifras.Nota.contains(QStringLiteral("Se enviarán: ") + porForma.join(QStringLiteral(", "))))
+      << cifras.Nota.toStdString();
+  for (const QString& linea : cifras.Cifras)
+    EXPECT_FALSE(linea.contains(QStringLiteral("Efectivo"))) << linea.toStdString();
 
   std::map<QString, double> guardadas;
   for (const sync::EncabezadoEnviado::Forma& f : guardado->Formas) guardadas[f.Clave] += f.Importe;
