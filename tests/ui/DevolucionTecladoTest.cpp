@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QThread>
 #include <QTreeWidget>
 #include <functional>
 #include <optional>
@@ -58,13 +59,19 @@ class DevolucionTeclado : public pruebas::PaginaDevolucionPrueba {
 
   // Keys go to the window, as a keyboard's do: through the shortcuts to
   // whatever holds the focus.
+  // A millisecond between keys, as a hand takes: a release and a press of
+  // one key at the same moment are a held key's repeat.
   void Tecla(int tecla, Qt::KeyboardModifiers teclas = Qt::NoModifier) {
     ASSERT_NE(QApplication::focusWidget(), nullptr) << "no control takes the keys";
+    QThread::msleep(1);
     QTest::keyClick(ventana->windowHandle(), Qt::Key(tecla), teclas);
   }
   void Escribir(const QString& texto) {
     ASSERT_NE(QApplication::focusWidget(), nullptr) << "no control takes the keys";
-    for (const QChar c : texto) QTest::keyClick(ventana->windowHandle(), c.toLatin1());
+    for (const QChar c : texto) {
+      QThread::msleep(1);
+      QTest::keyClick(ventana->windowHandle(), c.toLatin1());
+    }
   }
   // Tab until the focus reaches `destino`, within the ring's length.
   void TabHasta(const QWidget* destino) {
