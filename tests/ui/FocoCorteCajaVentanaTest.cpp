@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
 
 #include "ControlesCaja.h"
@@ -87,8 +88,11 @@ TEST_F(FocoCorteCaja, TheReprintListIsWorkedByKeysAlone) {
         .Enlazar("PIdCaja", kIdCaja);
     corte.Ejecutar();
   }
-  // Typed into the window, as the keyboard does: mnemonics and all.
+  // Typed into the window, as the keyboard does: mnemonics and all, a
+  // millisecond apart as a hand is (one key released and pressed at the same
+  // moment is a held key's repeat).
   const auto tecla = [this](int codigo, Qt::KeyboardModifiers modificadores = Qt::NoModifier) {
+    QThread::msleep(1);
     QTest::keyClick(v.ventana.windowHandle(), Qt::Key(codigo), modificadores);
   };
   // The text of the one ticket printed since the list of tickets antes.
