@@ -77,8 +77,14 @@ long PicoMemoriaMb() {
 }
 
 // Above one record and one piece, far below an answer held whole (2.3 GB
-// and 1.8 GB for these two answers).
+// and 1.8 GB for these two answers). AddressSanitizer keeps up to 256 MB of
+// freed blocks out of use and maps its own shadow of the heap, which the
+// process's peak counts too.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kPicoMaximoMb = 800;
+#else
 constexpr long kPicoMaximoMb = 300;
+#endif
 
 class ConBackofficeLento : public ::testing::Test {
  protected:
