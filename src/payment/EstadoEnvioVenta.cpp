@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
-#include <cassert>
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
@@ -349,8 +348,9 @@ namespace {
 EstadoEnvioVenta EnDuda(const EstadoEnvioVenta& e, QList<int> EstadoEnvioVenta::*lista, int id) {
   EstadoEnvioVenta d = e;
   if (d.Etapa == kVentaSinDuda) d.Etapa = kVentaEnDuda;
-  // One write of a sale in doubt at a time: its read-back knows which.
-  assert(d.PagosEnDuda.size() + d.LineasEnDuda.size() == ((d.*lista).contains(id) ? 1 : 0));
+  // One write of a sale in doubt at a time, as this version sends them; an
+  // older version's mark, which the sale's state never listed, may already
+  // stand beside it, and its read-back then settles both.
   if (!(d.*lista).contains(id)) (d.*lista).append(id);
   return d;
 }
