@@ -183,7 +183,8 @@ QList<ImpuestoTicket> LeerImpuestos(bd::Conexion& conexion, int idVenta) {
 
 QList<PagoTicket> LeerPagos(bd::Conexion& conexion, int idVenta, int idAlmacen) {
   bd::Sentencia s = conexion.Preparar(
-      "SELECT SUM(ImporteMovimiento) AS Importe, TipoPago, ClaveMoneda, MonedaExtranjera, ValorTipoCambio "
+      "SELECT SUM(ImporteMovimiento) AS Importe, TipoPago, ClaveMoneda, MonedaExtranjera, ValorTipoCambio, "
+      "TOTAL(CambioVenta) AS Cambio "
       "FROM idsMovtosVentas WHERE IdVenta = :PId AND TipoMovimiento = :PTipo AND Referencia = :PReferencia "
       "AND IdAlmacen = :PIdAlmacen GROUP BY TipoPago, MonedaExtranjera");
   s.Enlazar("PId", idVenta)
@@ -193,7 +194,7 @@ QList<PagoTicket> LeerPagos(bd::Conexion& conexion, int idVenta, int idAlmacen) 
   QList<PagoTicket> pagos;
   while (s.Siguiente())
     pagos.append({s.Real("Importe"), s.Texto("TipoPago"), s.Texto("ClaveMoneda"), s.Texto("MonedaExtranjera"),
-                  s.Real("ValorTipoCambio")});
+                  s.Real("ValorTipoCambio"), s.Real("Cambio")});
   return pagos;
 }
 

@@ -9,6 +9,7 @@
 #include "core/modules/LNConfiguracion.h"
 #include "core/store/BaseDatos.h"
 #include "payment/LNMonedas.h"
+#include "payment/LNMovtos.h"
 #include "payment/LNTiposCambio.h"
 
 namespace zarvo {
@@ -121,13 +122,16 @@ CatalogoFormasPago GenerarCatalogoFormasPago(bd::Conexion& conexion, LNTiposCamb
     } else {
       // The amount in another currency needs its rate of today: without it
       // the rows end here and the cashier is asked for one.
-      if (!tiposCambio.ObtenerTipoCambioVigente(fila.ClaveMoneda).Vigente) {
+      const TResultadoTipoCambio tipo = tiposCambio.ObtenerTipoCambioVigente(fila.ClaveMoneda);
+      if (!tipo.Vigente || tipo.Valor <= 0) {
         catalogo.ClaveSinTipoCambio = fila.ClaveMoneda;
         break;
       }
+      // What covers the total in that currency's cents: paying it never
+      // leaves the sale short, and its excess is change.
       fila.Etiqueta = fila.FormaPago + u' ' + fila.ClaveMoneda + QStringLiteral(" $") +
-                      Corto(tiposCambio.ConvertirImporteMoneda(
-                          fila.ClaveMoneda, venta.TotalVenta, venta.ClaveMonedaVenta, venta.TipoCambioVenta));
+                      Corto(ImporteQueCubre(venta.TotalVentaMonedaBase, tipo.Valor,
+                                            MascaraLeida(contexto.FormatoNumero)));
     }
     fila.EsEfectivo = fila.FormaPago.toLower().contains(QStringLiteral("efectivo"));
     fila.EsFormaMoneda = EsFormaPagoMoneda(conexion, fila.FormaPago, contexto.IdEmpresaActual);

@@ -1,5 +1,7 @@
 #include "payment/LNMovtos.h"
 
+#include <cmath>
+
 #include "core/AvisosCajero.h"
 #include "core/Logs.h"
 #include "core/formats/Fechas.h"
@@ -9,10 +11,31 @@
 
 namespace zarvo {
 
+double ValorEnMonedaBase(double importe, double tipo, const MascaraLeida& numero) {
+  return numero.Redondear(numero.Redondear(importe) * RedondearTipoCambio(tipo));
+}
+
+double ImporteQueCubre(double saldoBase, double tipo, const MascaraLeida& numero) {
+  const double saldo = numero.Redondear(saldoBase);
+  tipo = RedondearTipoCambio(tipo);
+  if (saldo <= 0 || tipo <= 0) return 0;
+  // The cent the quotient falls in, then the step that the rounding of the
+  // worth may still need either way.
+  // The currency's cent, or the company's smallest unit when coarser.
+  double centavo = 0.01;
+  while (centavo < 1 && numero.Redondear(centavo) != centavo) centavo *= 10;
+  double importe = numero.Redondear(std::floor(saldo / tipo / centavo) * centavo);
+  while (ValorEnMonedaBase(importe, tipo, numero) < saldo) importe = numero.Redondear(importe + centavo);
+  while (importe > centavo && ValorEnMonedaBase(importe - centavo, tipo, numero) >= saldo)
+    importe = numero.Redondear(importe - centavo);
+  return importe;
+}
+
 EfectivoLeido LeerEfectivo(double importe, double tipo, double cambio, const MascaraLeida& numero) {
   EfectivoLeido e;
   e.Importe = numero.Redondear(importe);
-  e.Tipo = tipo == 0 ? 1 : numero.Redondear(tipo);
+  e.Tipo = tipo == 0 ? 1 : RedondearTipoCambio(tipo);
+  e.Valor = ValorEnMonedaBase(e.Importe, e.Tipo, numero);
   e.Cambio = CambioEfectivo(cambio, numero);
   return e;
 }
@@ -69,7 +92,7 @@ double ObtenerSaldoVentaCredito(bd::Conexion& conexion, int idVenta, const QStri
         .Enlazar("PIdVenta", idVenta);
     if (!c.Siguiente()) return 0;
     const double cargo = cortar(c.Real("ImporteMovimiento"));
-    const double tipoCargo = cortar(c.Real("ValorTipoCambio"));
+    const double tipoCargo = RedondearTipoCambio(c.Real("ValorTipoCambio"));
     const QString clave = c.Texto("ClaveMoneda").trimmed();
 
     double pagado = 0;
@@ -82,7 +105,7 @@ double ObtenerSaldoVentaCredito(bd::Conexion& conexion, int idVenta, const QStri
       const QString moneda = extranjera.isEmpty() ? a.Texto("ClaveMoneda").trimmed() : extranjera;
       double importe = cortar(a.Real("ImporteMovimiento"));
       if (moneda.compare(clave, Qt::CaseInsensitive) != 0 && tipoCargo != 0)
-        importe = importe * cortar(a.Real("ValorTipoCambio")) / tipoCargo;
+        importe = importe * RedondearTipoCambio(a.Real("ValorTipoCambio")) / tipoCargo;
       pagado = importe >= cargo ? cargo : pagado + importe;
     }
     return cargo - pagado;

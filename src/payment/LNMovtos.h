@@ -26,22 +26,33 @@ inline const QString kReferenciaPago = QStringLiteral("PAGO");
 inline const QString kReferenciaCancelacion = QStringLiteral("CANCELACION");
 inline const QString kTipoPagoEfectivo = QStringLiteral("Efectivo");
 
+// Foreign money, by one rule that both payment pages, the tickets, the cut,
+// the cash limit and both uploads share: an amount handed over in a
+// currency is worth that amount (to the cent) times its rate (as given, to
+// kDecimalesTipoCambio), rounded once to the company's decimals. What the
+// payments are worth over the balance is change, handed back in the base
+// currency; less than the balance leaves the rest owing.
+double ValorEnMonedaBase(double importe, double tipo, const MascaraLeida& numero);
+// The smallest amount in the currency's cents whose worth covers the
+// balance (base currency): what is proposed to pay in it.
+double ImporteQueCubre(double saldoBase, double tipo, const MascaraLeida& numero);
+
 // A cash payment row as every count reads it: the cut's figures, ticket and
 // screen, the drawer's limit and both uploads. Foreign cash is worth what
 // was handed over at its rate; the change is what was handed back, to the
 // cent and never negative. Rows of any age read the same way.
 struct EfectivoLeido {
   double Importe = 0;  // handed over, in its currency, to the cent
-  double Tipo = 1;     // its rate to the company's decimals; 1 when none was stored
+  double Tipo = 1;     // its rate as stored (RedondearTipoCambio); 1 when none was stored
+  double Valor = 0;    // what it is worth in base currency (ValorEnMonedaBase)
   double Cambio = 0;   // handed back, base currency
   // What stays in the drawer, base currency.
-  double Neto() const { return Importe * Tipo - Cambio; }
+  double Neto() const { return Valor - Cambio; }
 };
 EfectivoLeido LeerEfectivo(double importe, double tipo, double cambio, const MascaraLeida& numero);
 
 // The change of a payment that settles a sale: what it brought over the
-// balance, to the cent. Exact foreign cash that converts a fraction short of
-// the balance still settles it and gives none.
+// balance, to the cent and never negative.
 double CambioEfectivo(double sobra, const MascaraLeida& numero);
 
 // ImporteMovimiento of the sale's charge row; 0 when none or on error.
@@ -50,7 +61,7 @@ double ObtenerCargoTotalVenta(bd::Conexion& conexion, int idVenta);
 bool ValidarVentaCredito(bd::Conexion& conexion, int idVenta);
 // What is still owed on a credit sale, in its currency: the charge less the
 // payments and reversals, each converted at its own stored rate when its
-// currency differs, amounts and rates cut with the company's number mask.
+// currency differs, amounts cut with the company's number mask.
 // 0 when it is not a credit sale or on error.
 double ObtenerSaldoVentaCredito(bd::Conexion& conexion, int idVenta, const QString& formatoNumero);
 // The sale (its local ID) has a payment row. Throws on a store error.

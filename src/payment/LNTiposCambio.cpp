@@ -117,7 +117,7 @@ TRespuesta LNTiposCambio::ModificarValorTipoCambio(int idTipoCambio, double valo
     bd::Sentencia cambio = conexion_.Preparar(
         "UPDATE IdsTiposCambio SET Valor = :PValor WHERE IdTipoCambio = :PIdTipoCambio AND IdEmpresa = "
         ":PIdEmpresa");
-    cambio.Enlazar("PValor", Redondear(valor))
+    cambio.Enlazar("PValor", RedondearTipoCambio(valor))
         .Enlazar("PIdTipoCambio", idTipoCambio)
         .Enlazar("PIdEmpresa", contexto_.IdEmpresaActual);
     cambio.Ejecutar();

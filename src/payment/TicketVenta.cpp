@@ -5,6 +5,7 @@
 #include "core/formats/ImporteConLetra.h"
 #include "core/formats/Textos.h"
 #include "payment/FormatoTicket.h"
+#include "payment/LNMovtos.h"
 
 namespace zarvo {
 namespace {
@@ -271,17 +272,16 @@ class Redactor {
       }
       for (const PagoTicket& p : v_.Pagos) {
         if (p.TipoPago.toUpper() == QLatin1String("EFECTIVO")) efectivo_ = true;
-        if (p.MonedaExtranjera.isEmpty())
-          pagado_ += p.Importe;
-        else if (PagoCubreTotalEnMoneda(total_, p.Importe, p.ValorTipoCambio, numeroSinComas_))
-          pagado_ += total_;
-        else
-          pagado_ += RedondearConMascara(p.Importe * p.ValorTipoCambio, numeroSinComas_);
+        // Foreign money is worth its amount at its rate, as the payment took it.
+        pagado_ += p.MonedaExtranjera.isEmpty()
+                       ? p.Importe
+                       : ValorEnMonedaBase(p.Importe, p.ValorTipoCambio, MascaraLeida(numeroSinComas_));
+        cambio_ += CambioEfectivo(p.Cambio, MascaraLeida(numeroSinComas_));
         Fija(L(p.MonedaExtranjera.isEmpty() ? p.TipoPago : p.MonedaExtranjera, 18) + QStringLiteral(" ") +
              R(Moneda(p.Importe), 20) + QStringLiteral(" "));
         if (k_.TipoCambio) {
           Rellena(L(QStringLiteral("TC: ") + p.ClaveMoneda + QStringLiteral(" ") +
-                        FormatearNumero(p.ValorTipoCambio, numeroSinComas_),
+                        FormatearTipoCambio(p.ValorTipoCambio, numeroSinComas_),
                     18));
           Vacia();
         }
@@ -295,9 +295,9 @@ class Redactor {
       Vacia();
     }
     if (efectivo_) {
-      const double cambio = pagado_ - TotalBase();
-      Fija(L(QStringLiteral("Total Cambio"), 18) + QStringLiteral(" ") +
-           R(Moneda(cambio > 0 ? cambio : 0), 20) + QStringLiteral(" "));
+      // The change handed back and stored with the payment, not a new sum.
+      Fija(L(QStringLiteral("Total Cambio"), 18) + QStringLiteral(" ") + R(Moneda(cambio_), 20) +
+           QStringLiteral(" "));
       Vacia();
     }
   }
@@ -316,7 +316,7 @@ class Redactor {
   const TConfiguracionTicket& k_;
   const QString moneda_, monedaSinBlancos_, numeroSinComas_;
   QStringList lineas_;
-  double sumaSubTotal_ = 0, total_ = 0, pagado_ = 0;
+  double sumaSubTotal_ = 0, total_ = 0, pagado_ = 0, cambio_ = 0;
   int partidas_ = 0;
   bool efectivo_ = false;
 };

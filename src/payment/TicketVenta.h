@@ -38,6 +38,7 @@ struct PagoTicket {
   QString ClaveMoneda;
   QString MonedaExtranjera;  // description of a foreign currency paid in cash
   double ValorTipoCambio = 0;
+  double Cambio = 0;  // handed back, base currency, as stored
 };
 
 // A sale the back office holds and the store may not: its own totals

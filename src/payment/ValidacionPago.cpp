@@ -7,6 +7,7 @@
 #include "core/formats/Fechas.h"
 #include "core/formats/Mascaras.h"
 #include "core/formats/Textos.h"
+#include "payment/LNMovtos.h"
 
 namespace zarvo {
 
@@ -21,7 +22,7 @@ bool EsClaveBase(const QString& clave, const ContextoCaja& caja) {
 double TipoCambioDeClave(const QString& clave, const ContextoCaja& caja, TiposCambioVenta& tipos) {
   if (EsClaveBase(clave, caja)) return 1;
   const std::optional<double> valor = tipos.ValorTipoCambioHoy(clave);
-  return valor && *valor > 0 ? *valor : 0;
+  return valor && *valor > 0 ? RedondearTipoCambio(*valor) : 0;
 }
 
 ValidacionPago Rechazo(const VentaPorCobrar& venta, QString mensaje, QList<double> tipos) {
@@ -137,20 +138,11 @@ ValidacionPago ValidaCantidadesCapturadas(const VentaPorCobrar& venta, TiposCamb
       v.CuadroMensaje = kImporteExcedeMaximo;
       return v;
     }
-    const double capturado = CortarImporte(*leido, caja);
-    const double importe = CortarImporte(capturado * tipo, caja);
-    if (forma.EsEfectivo)
+    // Every form is worth its amount at its rate, rounded once; foreign
+    // money brings change like pesos when it is worth more than is owed.
+    const double importe = ValorEnMonedaBase(*leido, tipo, MascaraLeida(caja.FormatoNumero));
+    if (forma.EsEfectivo || forma.EsMonedaExtranjera)
       efectivo = CortarImporte(efectivo + importe, caja);
-    else if (forma.EsMonedaExtranjera)
-      // Exactly the converted total of the caption settles the whole amount,
-      // whatever the rounding of the conversion back; without a rate of today
-      // the caption shows nothing to match.
-      efectivo = CortarImporte(
-          efectivo +
-              (tipo > 0 && ImporteTextoCoincide(forma.ClaveMoneda, forma.FormaPago, forma.Etiqueta, capturado)
-                   ? debido
-                   : importe),
-          caja);
     else
       otros = CortarImporte(otros + importe, caja);
   }

@@ -68,9 +68,12 @@ EstadoEfectivoCaja ValidarImporteMaximoEnCaja(bd::Conexion& conexion, int idEmpr
   EstadoEfectivoCaja estado;
   estado.ImporteMaximoEnCaja = LeerLimite(conexion, idEmpresa);
   double depositos = 0, retiros = 0;
+  const MascaraLeida numero(CargarFormatoDecimales(conexion, idEmpresa).FormatoNumero);
   for (const TSkim& k : ObtenerSkimsPorIdTurno(conexion, idTurno)) {
-    if (k.IdTipoSkim == kSkimRetiro) retiros += k.Importe * k.ValorTipoCambio;
-    if (k.IdTipoSkim == kSkimDeposito) depositos += k.Importe * k.ValorTipoCambio;
+    // Valued as the cut values them.
+    const double valor = ValorEnMonedaBase(k.Importe, k.ValorTipoCambio, numero);
+    if (k.IdTipoSkim == kSkimRetiro) retiros += valor;
+    if (k.IdTipoSkim == kSkimDeposito) depositos += valor;
   }
   const double efectivo = depositos + EfectivoVentas(conexion, idEmpresa, idCaja, idAlmacen, hoy) - retiros;
   // Sums of binary amounts drift below a cent; without this a cash equal to

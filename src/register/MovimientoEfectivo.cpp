@@ -69,9 +69,8 @@ MovimientoRegistrado RegistrarMovimientoEfectivo(bd::Conexion& conexion,
   r.Skim.IdConceptoSkim = sol.IdConceptoSkim;
   r.Skim.IdEmpresa = sol.IdEmpresa;
   r.Skim.ClaveMoneda = sol.ClaveMoneda;
-  // Rounded as a number, not through the thousands-separated text.
-  r.Skim.ValorTipoCambio =
-      RedondearConMascara(sol.ValorTipoCambio, QString(sol.FormatoNumero).remove(QLatin1Char(',')));
+  // The rate as given: the cut and the cash limit value the skim with it.
+  r.Skim.ValorTipoCambio = RedondearTipoCambio(sol.ValorTipoCambio);
   r.Skim.IdSkim = InsertarSkim(conexion, r.Skim);
   r.Numero = ContarSkimsPorIdTurno(conexion, r.Turno.IdTurno);
   transaccion.Confirmar();

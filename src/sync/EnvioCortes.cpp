@@ -741,7 +741,8 @@ class EnvioCorte {
         f.Tasa = lugar->Tasa;
         f.ConTasa = true;
       }
-      f.Importe += p.Importe() * lugar->Factor;
+      // Foreign cash sent in pesos goes at its worth, rounded once as counted.
+      f.Importe += lugar->Factor == 1 ? p.Importe() : p.Neto() + p.Cambio();
       f.Cambio += p.Cambio();
     }
     for (auto it = porPosicion.cbegin(); it != porPosicion.cend(); ++it)

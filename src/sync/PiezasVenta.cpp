@@ -56,8 +56,7 @@ QList<PagoVenta> LeerPagos(bd::Conexion& conexion, const TPedido& venta) {
     p.ClaveMoneda = s.Texto("ClaveMoneda");
     p.ValorTipoCambio = s.Real("ValorTipoCambio");
     p.Enviado = s.Entero("EnviadoWeb") != 0;
-    if (p.TipoPago == kTipoPagoEfectivo)
-      p.Cambio = LeerEfectivo(p.Importe, p.ValorTipoCambio, p.Cambio, numero).Cambio;
+    p.Cambio = LeerEfectivo(p.Importe, p.ValorTipoCambio, p.Cambio, numero).Cambio;
     pagos.append(p);
   }
   return pagos;

@@ -30,7 +30,7 @@ struct PagoVenta {
   double Neto() const { return Importe * (ValorTipoCambio == 0 ? 1 : ValorTipoCambio) - Cambio; }
 };
 
-// The sale's payments (by its order number), in the order sent; a cash
+// The sale's payments (by its order number), in the order sent; each
 // row's change as the cut counts it (LeerEfectivo), so that the sale and
 // its cut go up with the same. Throws when the store fails.
 QList<PagoVenta> LeerPagos(bd::Conexion& conexion, const TPedido& venta);

@@ -80,7 +80,7 @@ TicketGenerado GenerarTicketVentaWeb(bd::Conexion& conexion, const ContextoCaja&
     p.IdVendedor = w.IdVendedor;
     p.IdCliente = w.IdCliente;
     p.ClaveMoneda = w.ClaveMoneda;
-    p.ValorTipoCambio = Leido(w.ValorTipoCambio.ToDouble(), caja.FormatoNumero);
+    p.ValorTipoCambio = RedondearTipoCambio(w.ValorTipoCambio.ToDouble());
     p.DescuentoTotal = Leido(w.ImporteDescuento.ToDouble(), caja.FormatoNumero);
     p.ObservacionesPedido = w.observaciones;
     for (const backoffice::clDetallePedidoComercial& d : venta.lstDetalles) {

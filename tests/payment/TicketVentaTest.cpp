@@ -260,9 +260,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::
         Values(CasoBloque{"TwoCashPaymentsAreOneLineBesideTheCard",
                           [](VentaGuardada& v, TConfiguracionTicket&, OpcionesTicket&) {
+                            // The change is the one stored with the payment, as paid.
                             v.Pagos = {PagoGuardado{QStringLiteral("Efectivo"), 50},
                                        PagoGuardado{QStringLiteral("Tarjeta de crédito"), 10},
-                                       PagoGuardado{QStringLiteral("Efectivo"), 30}};
+                                       PagoGuardado{QStringLiteral("Efectivo"), 30, 30}};
                           },
                           {QStringLiteral("Efectivo") + B(10) + B(1) + B(13) + QStringLiteral("$ 80.00 "),
                            QStringLiteral("Tarjeta de crédito") + B(1) + B(13) + QStringLiteral("$ 10.00 "),
@@ -291,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
                CasoBloque{
                    "DollarsShortOfTheTotalCountAtTheirRate",
                    [](VentaGuardada& v, TConfiguracionTicket&, OpcionesTicket&) {
-                     v.Pagos = {PagoGuardado{QStringLiteral("Efectivo"), 4, 0, QStringLiteral("USD"), 17.5,
+                     v.Pagos = {PagoGuardado{QStringLiteral("Efectivo"), 4, 10, QStringLiteral("USD"), 17.5,
                                              QStringLiteral("Dólar")}};
                    },
                    {QStringLiteral("Dólar") + B(13) + B(1) + B(14) + QStringLiteral("$ 4.00 "), QString(),
@@ -436,7 +437,7 @@ TEST_F(TicketVenta, AReprintDaysLaterGivesTheSameAmounts) {
   v.ClaveMoneda = QStringLiteral("USD");
   v.ValorTipoCambio = 17.5;
   v.Lineas = {LineaGuardada{1, 1, 10, 8.62, 10}};
-  v.Pagos = {PagoGuardado{QStringLiteral("Efectivo"), 200}};
+  v.Pagos = {PagoGuardado{QStringLiteral("Efectivo"), 200, 25}};
   TConfiguracionTicket k = Todo();
   k.MensajePie.clear();
   ventas.ConfiguracionTicket(k);

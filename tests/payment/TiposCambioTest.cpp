@@ -193,7 +193,9 @@ TEST(TiposCambio, NoRateIsStoredWithoutACurrencyKey) {
   EXPECT_EQ(s.Texto("Claves"), QStringLiteral("USD"));
 }
 
-TEST(TiposCambio, ChangingARateRoundsItToTheCompanysDecimals) {
+// A rate is kept as it was given, whatever the company's decimals for
+// amounts: official rates come with four decimals; beyond six is noise.
+TEST(TiposCambio, ChangingARateKeepsItAsGiven) {
   struct Caso {
     const char* mascara;
     int id;
@@ -202,11 +204,11 @@ TEST(TiposCambio, ChangingARateRoundsItToTheCompanysDecimals) {
     double guardado;
   };
   const Caso casos[] = {
-      {"#,##0.00", 4, 17.255, 0, 17.26},  // half away from zero on the decimal text
-      {"#,##0.00", 4, 2.675, 0, 2.68},    // 2.67 in binary
-      {"#,##0.0000", 4, 17.123456, 0, 17.1235},
-      {"#,##0.00", 5, 19.5, -1, 20},  // another company's rate stays
-      {"#,##0.00", 99, 19.5, -1, 0},  // no such rate
+      {"#,##0.00", 4, 17.2534, 0, 17.2534},
+      {"#,##0.00", 4, 2.675, 0, 2.675},
+      {"#,##0.0000", 4, 17.1234565, 0, 17.123457},  // half away from zero on the decimal text
+      {"#,##0.00", 5, 19.5, -1, 20},                // another company's rate stays
+      {"#,##0.00", 99, 19.5, -1, 0},                // no such rate
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.valor);

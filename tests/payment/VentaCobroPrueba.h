@@ -63,8 +63,8 @@ inline VentaPorCobrar VentaDeCien() {
   dolares.FormaPago = QStringLiteral("Dólares");
   dolares.ClaveMoneda = QStringLiteral("USD");
   dolares.EsMonedaExtranjera = true;
-  // 100 / 17.50 = 5.714…, shown cut to the company's decimals.
-  dolares.Etiqueta = QStringLiteral("Dólares USD $5.71");
+  // What covers 100 pesos at 17.50 in dollar cents: 5.71 are 99.93, 5.72 are 100.10.
+  dolares.Etiqueta = QStringLiteral("Dólares USD $5.72");
   v.Catalogo.Formas = {efectivo, tarjeta, dolares};
   v.Catalogo.IndiceFormaPagoDefault = 0;
   return v;

@@ -56,7 +56,7 @@ TEST_F(MovimientosEfectivo, FirstDepositOpensTheShiftAndLaterOnesJoinIt) {
   EXPECT_EQ(skims[1].IdCaja, AlmacenRegistro::kCaja);
   EXPECT_EQ(skims[1].IdConceptoSkim, 4);
   EXPECT_EQ(skims[1].ClaveMoneda, QStringLiteral("USD"));
-  EXPECT_DOUBLE_EQ(skims[1].ValorTipoCambio, 1250.46);  // a rate above 1,000 still rounds
+  EXPECT_DOUBLE_EQ(skims[1].ValorTipoCambio, 1250.456);  // as given, not cut to the company's decimals
   EXPECT_EQ(skims[1].Fecha, kAhora);
   EXPECT_EQ(almacen.Contar("SELECT COUNT(*) FROM IdsTurnos"), 1);
 }

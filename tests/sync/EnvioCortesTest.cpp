@@ -11,8 +11,12 @@
 #include "core/modules/LNControl.h"
 #include "core/store/ActualizacionBD.h"
 #include "payment/AlmacenCobroBD.h"
+#include "payment/CargaTicket.h"
 #include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
+#include "payment/TicketVenta.h"
+#include "payment/ValidacionPago.h"
+#include "payment/VentaCobroPrueba.h"
 #include "register/EfectivoCaja.h"
 #include "register/corte/LNCortesCaja.h"
 #include "sale/agil/PagoVentaAgil.h"
@@ -1154,6 +1158,14 @@ TEST(EnvioCortes, ARestoredStoresOtherSaleNotedByAManagerLetsItsCutGoAsPrinted) 
 // One day of a register, its cuts and its sales runs: regular sales (with
 // their payment record) and quick ones (rows as the quick sale writes them,
 // foreign cash naming its currency), payments on owing sales and cancels.
+double Cifra(const QString& texto) {
+  QString numero = texto;
+  numero.remove(QRegularExpression(QStringLiteral("[^-0-9.]")));
+  return numero.toDouble();
+}
+
+QString Centavos(double valor) { return QString::number(std::round(valor * 100) / 100, 'f', 2); }
+
 struct DiaCaja {
   explicit DiaCaja(TiendaEnvio& t) : t(t) {
     t.ventas.Vendedor(3, QStringLiteral("Sofía"));
@@ -1176,10 +1188,14 @@ struct DiaCaja {
     return p;
   }
 
-  // A sale of one line of `total`, owing unless its payments cover it.
-  int Venta(const char* folio, double total, const QList<PagoGuardado>& pagos, bool regular = false) {
+  // A sale of one line of `total`, owing unless its payments cover it;
+  // priced in dollars (at the day's rate) when `moneda` says so.
+  int Venta(const char* folio, double total, const QList<PagoGuardado>& pagos, bool regular = false,
+            const QString& moneda = QStringLiteral("MXN")) {
     VentaGuardada v = VentaFixture(QString::fromLatin1(folio));
     v.Lineas = {{101, 1, total, total, total}};
+    v.ClaveMoneda = moneda;
+    v.ValorTipoCambio = moneda == QLatin1String("USD") ? dolar : 1;
     v.Pagos = pagos;
     v.FechaTermino = ahora.addSecs(-7200);
     v.Estatus = Pagado(total, pagos) ? QStringLiteral("PAGADO") : QStringLiteral("ABIERTO");
@@ -1225,22 +1241,24 @@ struct DiaCaja {
     EXPECT_EQ(InsertarMovimientosCancelados(t.conexion, orden, Momento()).IdRespuesta, 0);
   }
   // A quick sale of one line of `total` paid from its module, one payment
-  // per entry: the amount typed and its currency ("MXN", or "USD" at
-  // 17.25). The change shown after the last.
-  QString Agil(const char* folio, double total,
-               const std::vector<std::pair<const char*, const char*>>& pagos) {
+  // per entry: the amount typed and its currency ("MXN", or "USD" at the
+  // day's rate). The change shown after the last.
+  QString Agil(const char* folio, double total, const std::vector<std::pair<const char*, const char*>>& pagos,
+               const QString& moneda = QStringLiteral("MXN")) {
     TPedido pedido;
-    pedido.IdPedido = Venta(folio, total, {});
+    pedido.IdPedido = Venta(folio, total, {}, false, moneda);
     pedido.NumeroOrden =
         t.Valor(QStringLiteral("SELECT NumeroOrden FROM IdsPedidos WHERE ID = %1").arg(pedido.IdPedido));
     pedido.IdAlmacen = 1;
     pedido.IdEstatus = kIdEstatusAbierto;
     pedido.ImporteTotal = pedido.Saldo = total;
-    pedido.ClaveMoneda = pedido.ClaveMonedaBase = QStringLiteral("MXN");
-    pedido.ValorTipoCambio = 1;
+    pedido.ClaveMoneda = moneda;
+    pedido.ClaveMonedaBase = QStringLiteral("MXN");
+    pedido.ValorTipoCambio = moneda == QLatin1String("USD") ? dolar : 1;
     ContextoCaja caja;
     caja.ClaveMonedaEmpresa = QStringLiteral("MXN");
     DolarDeHoy tipos;
+    tipos.dolar = dolar;
     TRespuesta r;
     for (const auto& [importe, moneda] : pagos) {
       CapturaPagoAgil captura;
@@ -1254,13 +1272,45 @@ struct DiaCaja {
     }
     return r.ValorRespuesta;
   }
-  // Dollars at 17.25 today.
+  // The same sale paid on the sale page: every amount typed at once in its
+  // panel (pesos under "Efectivo", dollars under "Dólares"), the check, then
+  // the rows as the page stores them. The change the panel shows, or the
+  // refusal's message.
+  QString PaginaVenta(const char* folio, double total,
+                      const std::vector<std::pair<const char*, const char*>>& pagos,
+                      const QString& moneda = QStringLiteral("MXN")) {
+    const int id = Venta(folio, total, {}, true, moneda);
+    VentaPorCobrar venta = VentaDeCien();
+    venta.TotalVenta = venta.SaldoPorPagar = total;
+    venta.ClaveMonedaVenta = moneda;
+    venta.TipoCambioVenta = moneda == QLatin1String("USD") ? dolar : 1;
+    venta.Usuario = QStringLiteral("cajero");
+    venta.Ahora = Momento();
+    double pesos = 0, dolares = 0;
+    for (const auto& [importe, clave] : pagos)
+      (QByteArray(clave) == "USD" ? dolares : pesos) += QString::fromLatin1(importe).toDouble();
+    if (pesos > 0) venta.Catalogo.Formas[kEfectivo].Importe = QString::number(pesos, 'f', 2);
+    if (dolares > 0) venta.Catalogo.Formas[kDolares].Importe = QString::number(dolares, 'f', 2);
+    TiposCambioFijos tipos({{QStringLiteral("USD"), dolar}});
+    const ValidacionPago v = ValidaCantidadesCapturadas(venta, tipos);
+    if (!v.Aceptado) return v.Mensaje;
+    const AvisoSaldo aviso = ValidaCantidadesEjecutaVentaCatDinamico(v.SaldoPorPagar, venta.Caja);
+    EXPECT_TRUE(aviso.Correcto);
+    const int idPago =
+        t.Valor(QStringLiteral("SELECT IdPago FROM IdsPagosCompras WHERE IdPedido = %1").arg(id)).toInt();
+    GuardaDetallePagoCompras(t.conexion, venta, v, id, idPago);
+    t.conexion.Ejecutar(
+        QStringLiteral("UPDATE IdsPedidos SET IdEstatus = '2' WHERE ID = %1").arg(id).toUtf8());
+    return Centavos(Cifra(aviso.Cambio));
+  }
+  // Dollars at the day's rate.
   struct DolarDeHoy : TiposCambioVenta {
+    double dolar = 17.25;
     TResultadoTipoCambio TipoCambioHoy(const TMoneda& moneda) override {
       return {7, true, *ValorTipoCambioHoy(moneda.Clave)};
     }
     std::optional<double> ValorTipoCambioHoy(const QString& clave) override {
-      return clave == QLatin1String("USD") ? 17.25 : 1.0;
+      return clave == QLatin1String("USD") ? dolar : 1.0;
     }
   };
 
@@ -1298,6 +1348,7 @@ struct DiaCaja {
   }
 
   TiendaEnvio& t;
+  double dolar = 17.25;  // the day's rate
   const QDateTime ahora = QDateTime::currentDateTime();
   int pasos = 0;
   QHash<int, double> totales;
@@ -1306,14 +1357,6 @@ struct DiaCaja {
   QList<PantallaCorte> pantallas;
   QList<double> enCaja;
 };
-
-double Cifra(const QString& texto) {
-  QString numero = texto;
-  numero.remove(QRegularExpression(QStringLiteral("[^-0-9.]")));
-  return numero.toDouble();
-}
-
-QString Centavos(double valor) { return QString::number(std::round(valor * 100) / 100, 'f', 2); }
 
 // What a cut ticket prints: its figures by label, its forms of payment (all
 // sellers, base currency) and its cash per currency key.
@@ -1594,56 +1637,157 @@ TEST(EnvioCortes, EveryCutSendsWhatItPrinted) {
 // over, which is that; counted exactly it is neither short nor over, in the
 // ticket, the store and the back office; and the change the cut sends and
 // the one the sale sends are the change shown, never below zero.
-TEST(EnvioCortes, ADrawerCountedExactlyIsNeitherShortNorOver) {
+// Foreign cash by one rule, on both payment pages. Each case is paid on the
+// quick sale's module (one payment per entry) and on the sale page's panel
+// (all typed at once), then the cut is taken with the drawer counted
+// exactly and both go up. Everywhere the same figures: the change shown is
+// the one stored, printed on the sale's ticket and sent with the sale and
+// with the cut, never negative; the rate is kept as given; the cut's screen,
+// ticket and upload show one "Total Ventas"; the drawer shows neither
+// shortage nor surplus; and the back office's sale adds up: its payments at
+// their rates less the change are its total within the change's half cent,
+// so nothing owes and nothing is flagged.
+TEST(EnvioCortes, ForeignCashAddsUpOnBothPagesTheCutAndTheBackOffice) {
   const struct {
     const char* caso;
-    double total;
+    double dolar;  // the day's rate
+    double total;  // in the sale's currency
+    const char* moneda;
     std::vector<std::pair<const char*, const char*>> pagos;  // typed, currency
     const char* cambio;                                      // shown after the last payment
-    double cajon;                                            // the drawer, pesos
+    bool propuesta = false;                                  // the last dollars are what the module proposes
   } casos[] = {
-      {"exact pesos", 37.70, {{"37.70", "MXN"}}, "0.00", 37.70},
-      {"exact dollars a fraction short of the balance", 75.40, {{"4.37", "USD"}}, "0.00", 75.3825},
-      {"pesos, then exact dollars a fraction over", 37.70, {{"20", "MXN"}, {"1.03", "USD"}}, "0.07", 37.6975},
-      {"dollars with change", 37.70, {{"3", "USD"}}, "14.05", 37.70},
+      {"exact pesos", 17.25, 37.70, "MXN", {{"37.70", "MXN"}}, "0.00"},
+      // 75.40 / 17.25 = 4.371: 4.37 dollars (75.38) would leave it short.
+      {"the proposal where the nearest cent goes down", 17.25, 75.40, "MXN", {{"4.38", "USD"}}, "0.16", true},
+      // 37.70 / 17.25 = 2.1855: 2.19 dollars are 37.78.
+      {"the proposal where the nearest cent goes up", 17.25, 37.70, "MXN", {{"2.19", "USD"}}, "0.08", true},
+      {"dollars over the charge", 17.25, 37.70, "MXN", {{"3", "USD"}}, "14.05"},
+      {"pesos, then the dollars proposed for the rest",
+       17.25,
+       75.40,
+       "MXN",
+       {{"50", "MXN"}, {"1.48", "USD"}},
+       "0.13",
+       true},
+      {"dollars over a partial balance", 17.25, 37.70, "MXN", {{"20", "MXN"}, {"2", "USD"}}, "16.80"},
+      {"dollars typed a cent short, then the pesos left",
+       17.25,
+       75.40,
+       "MXN",
+       {{"4.37", "USD"}, {"0.02", "MXN"}},
+       "0.00"},
+      {"a rate of four decimals", 17.2534, 37.70, "MXN", {{"10", "USD"}}, "134.83"},
+      {"a rate of four decimals on a larger sale", 17.2534, 1500, "MXN", {{"100", "USD"}}, "225.34"},
+      // 4.37 dollars at 17.2534 are 75.3974, 75.40 to the cent.
+      {"the proposal at a rate of four decimals", 17.2534, 75.40, "MXN", {{"4.37", "USD"}}, "0.00", true},
+      // 10.01 dollars are 172.71 pesos at 17.2534.
+      {"a sale priced in dollars paid in dollars", 17.2534, 10.01, "USD", {{"10.01", "USD"}}, "0.00", true},
+      {"a sale priced in dollars paid in pesos", 17.2534, 10.01, "USD", {{"200", "MXN"}}, "27.29"},
   };
-  for (const auto& caso : casos) {
-    SCOPED_TRACE(caso.caso);
-    TiendaEnvio t;
-    DiaCaja d(t);
-    EXPECT_EQ(d.Agil("1", caso.total, caso.pagos), QString::fromLatin1(caso.cambio));
-    const QString contado = Centavos(caso.cajon);
-    d.Cortar(contado);
-    d.Subir();
+  for (const auto& caso : casos)
+    for (const bool agil : {true, false}) {
+      SCOPED_TRACE(std::string(caso.caso) + (agil ? " (quick sale)" : " (sale page)"));
+      TiendaEnvio t;
+      DiaCaja d(t);
+      d.dolar = caso.dolar;
+      const QString moneda = QString::fromLatin1(caso.moneda);
+      const double total = moneda == QLatin1String("USD")
+                               ? RedondearConMascara(caso.total * caso.dolar, QStringLiteral("0.00"))
+                               : caso.total;
+      if (caso.propuesta) {
+        const MascaraLeida numero(QStringLiteral("0.00"));
+        double pesos = 0;
+        for (const auto& [importe, clave] : caso.pagos)
+          if (QByteArray(clave) == "MXN") pesos += QString::fromLatin1(importe).toDouble();
+        EXPECT_EQ(QString::number(ImporteQueCubre(total - pesos, caso.dolar, numero), 'f', 2),
+                  QString::fromLatin1(caso.pagos.back().first));
+      }
+      const QString cambio = agil ? d.Agil("1", caso.total, caso.pagos, moneda)
+                                  : d.PaginaVenta("1", caso.total, caso.pagos, moneda);
+      ASSERT_EQ(cambio, QString::fromLatin1(caso.cambio));
+      const int idVenta = t.Valor(QStringLiteral("SELECT ID FROM IdsPedidos")).toInt();
+      ASSERT_EQ(t.Valor(QStringLiteral("SELECT IdEstatus FROM IdsPedidos")), QStringLiteral("2"));
 
-    const TicketLeido impreso(d.tickets[0]);
-    EXPECT_EQ(Centavos(impreso.cifras.value("Total a Entregar")), contado);
-    EXPECT_EQ(Centavos(EnPesos(impreso.porMoneda)), contado) << d.tickets[0].join(u'\n').toStdString();
-    EXPECT_EQ(Centavos(impreso.cifras.value("Faltante")), QStringLiteral("0.00"));
-    EXPECT_EQ(
-        t.Valor(QStringLiteral("SELECT Faltante FROM IdsCortesEncabezado WHERE ID = %1").arg(d.idsCortes[0]))
-            .toDouble(),
-        0);
-    EXPECT_EQ(Centavos(d.enCaja[0]), contado);
+      // The rows: the rate as given, the change to the cent on one row.
+      EXPECT_EQ(t.Valor(QStringLiteral("SELECT COUNT(*) FROM idsMovtosVentas WHERE Referencia = 'PAGO' AND "
+                                       "ClaveMoneda = 'USD' AND ValorTipoCambio <> %1")
+                            .arg(caso.dolar, 0, 'g', 15)),
+                QStringLiteral("0"));
+      EXPECT_EQ(Centavos(t.Valor(QStringLiteral("SELECT TOTAL(CambioVenta) FROM idsMovtosVentas WHERE "
+                                                "Referencia = 'PAGO'"))
+                             .toDouble()),
+                cambio);
+      EXPECT_EQ(t.Valor(QStringLiteral("SELECT COUNT(*) FROM idsMovtosVentas WHERE CambioVenta < 0 OR "
+                                       "CambioVenta <> ROUND(CambioVenta, 2)")),
+                QStringLiteral("0"));
 
-    const auto cortes = t.backoffice.CortesRecibidos();
-    ASSERT_EQ(cortes.size(), 1);
-    EXPECT_EQ(Centavos(Cifra(cortes[0].encabezado.value("Efectivofinal"))), contado);
-    EXPECT_EQ(Centavos(Cifra(cortes[0].encabezado.value("EfectivoEntregado"))), contado);
-    QStringList cambiosCorte, cambiosVenta;
-    for (const auto& f : cortes[0].formas) cambiosCorte << f.value("Cambio");
-    const auto ventas = t.backoffice.VentasRecibidas();
-    ASSERT_EQ(ventas.size(), 1);
-    for (const auto& p : ventas[0].pagos) cambiosVenta << p.value("cambio");
-    double corte = 0, venta = 0;
-    for (const QString& c : cambiosCorte) corte += Cifra(c);
-    for (const QString& c : cambiosVenta) venta += Cifra(c);
-    // To the last digit sent, not only to the cent.
-    EXPECT_EQ(corte, QString::fromLatin1(caso.cambio).toDouble()) << cambiosCorte.join(u' ').toStdString();
-    EXPECT_EQ(venta, QString::fromLatin1(caso.cambio).toDouble()) << cambiosVenta.join(u' ').toStdString();
-    for (const QString& c : cambiosCorte + cambiosVenta) EXPECT_GE(Cifra(c), 0) << c.toStdString();
-    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
-  }
+      // The sale's ticket prints the change stored and the rate as given.
+      TConfiguracionTicket k;
+      k.ImporteFormaPago = k.TipoCambio = true;
+      ContextoTicket contexto;
+      contexto.Configuracion = k;
+      contexto.ClaveMonedaBase = QStringLiteral("MXN");
+      const QStringList ticket =
+          ComponerTicket(CargarVentaTicket(t.conexion, idVenta, k, 1, QStringLiteral("MXN")), contexto);
+      const QStringList lineaCambio = ticket.filter(QStringLiteral("Total Cambio"));
+      ASSERT_EQ(lineaCambio.size(), 1) << ticket.join(u'\n').toStdString();
+      EXPECT_EQ(Centavos(Cifra(lineaCambio[0])), cambio);
+      const QStringList tasas = ticket.filter(QStringLiteral("TC: USD"));
+      for (const QString& l : tasas)
+        EXPECT_EQ(l.trimmed(),
+                  QStringLiteral("TC: USD ") + FormatearTipoCambio(caso.dolar, QStringLiteral("0.00")));
+
+      const QString contado = Centavos(total);
+      d.Cortar(contado);
+      d.Subir();
+
+      // One "Total Ventas": the screen's, the ticket's and the one sent.
+      const TicketLeido impreso(d.tickets[0]);
+      EXPECT_EQ(Centavos(d.pantallas[0].VentasTotales), contado);
+      EXPECT_EQ(Centavos(impreso.cifras.value("Total Ventas")), contado);
+      EXPECT_EQ(Centavos(d.pantallas[0].TotalCambio), cambio);
+      // The drawer counted exactly.
+      EXPECT_EQ(Centavos(impreso.cifras.value("Total a Entregar")), contado);
+      double enPesos = 0;
+      for (const auto& [clave, importe] : impreso.porMoneda)
+        enPesos += importe * (clave == QLatin1String("USD") ? caso.dolar : 1);
+      EXPECT_EQ(Centavos(enPesos), contado) << d.tickets[0].join(u'\n').toStdString();
+      EXPECT_EQ(Centavos(impreso.cifras.value("Faltante")), QStringLiteral("0.00"));
+      EXPECT_EQ(
+          t.Valor(
+               QStringLiteral("SELECT Faltante FROM IdsCortesEncabezado WHERE ID = %1").arg(d.idsCortes[0]))
+              .toDouble(),
+          0);
+      EXPECT_EQ(Centavos(d.enCaja[0]), contado);
+
+      const auto cortes = t.backoffice.CortesRecibidos();
+      ASSERT_EQ(cortes.size(), 1);
+      EXPECT_EQ(Centavos(Cifra(cortes[0].encabezado.value("ImporteTotalVentas"))), contado);
+      EXPECT_EQ(Centavos(Cifra(cortes[0].encabezado.value("Efectivofinal"))), contado);
+      EXPECT_EQ(Centavos(Cifra(cortes[0].encabezado.value("EfectivoEntregado"))), contado);
+      double formasCorte = 0, cambioCorte = 0;
+      for (const auto& f : cortes[0].formas) {
+        formasCorte += Cifra(f.value("Importe")) * Cifra(f.value("ValorTipoCambio"));
+        cambioCorte += Cifra(f.value("Cambio"));
+        EXPECT_GE(Cifra(f.value("Cambio")), 0);
+      }
+      // To the last digit sent, not only to the cent.
+      EXPECT_EQ(cambioCorte, cambio.toDouble());
+      EXPECT_NEAR(formasCorte - cambioCorte, total, 0.005 + 1e-9);
+
+      const auto ventas = t.backoffice.VentasRecibidas();
+      ASSERT_EQ(ventas.size(), 1);
+      double pagado = 0, cambioVenta = 0;
+      for (const auto& p : ventas[0].pagos) {
+        pagado += Cifra(p.value("importe")) * Cifra(p.value("ValorTipoCambio"));
+        cambioVenta += Cifra(p.value("cambio"));
+        EXPECT_GE(Cifra(p.value("cambio")), 0);
+      }
+      EXPECT_EQ(cambioVenta, cambio.toDouble());
+      EXPECT_NEAR(pagado - cambioVenta, total, 0.005 + 1e-9);
+      EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+    }
 }
 
 // A payment under a form the register does not have (another register's)

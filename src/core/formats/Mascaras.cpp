@@ -243,6 +243,24 @@ double RedondearConMascara(double valor, const QString& mascara) {
   return MascaraLeida(mascara).Redondear(valor);
 }
 
+double RedondearTipoCambio(double tipo) {
+  static const MascaraLeida seis(QStringLiteral("0.") + QString(kDecimalesTipoCambio, QLatin1Char('0')));
+  return seis.Redondear(tipo);
+}
+
+QString FormatearTipoCambio(double tipo, const QString& mascara) {
+  const qsizetype punto = mascara.indexOf(QLatin1Char('.'));
+  int minimo = 0;
+  if (punto >= 0)
+    for (qsizetype i = punto + 1; i < mascara.size() && (mascara[i] == u'0' || mascara[i] == u'#'); ++i)
+      ++minimo;
+  QString texto = FormatearNumero(tipo, QString(mascara).left(punto < 0 ? mascara.size() : punto) +
+                                            QStringLiteral(".") + QString(minimo, QLatin1Char('0')) +
+                                            QString(kDecimalesTipoCambio - minimo, QLatin1Char('#')));
+  if (texto.endsWith(QLatin1Char('.'))) texto.chop(1);
+  return texto;
+}
+
 bool DentroDelMaximoCaptura(double valor) {
   return std::isfinite(valor) && std::fabs(valor) <= kMaximoCaptura;
 }

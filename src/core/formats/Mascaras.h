@@ -67,6 +67,17 @@ bool DentroDelMaximoCaptura(double valor);
 // Both: within kMaximoCaptura and representable with the mask's decimals.
 bool CapturableConMascara(double valor, const QString& mascara);
 
+// Exchange rates are kept to this many decimals: a rate as the back office
+// publishes it or as it was typed (official rates come with four) is used
+// whole; what lies beyond is a double's noise.
+inline constexpr int kDecimalesTipoCambio = 6;
+// A rate rounded to kDecimalesTipoCambio, never to the company's decimals.
+double RedondearTipoCambio(double tipo);
+// A rate as shown and printed: at least the mask's decimals, up to
+// kDecimalesTipoCambio, without trailing zeros beyond the mask's
+// ("17.25", "17.2534").
+QString FormatearTipoCambio(double tipo, const QString& mascara);
+
 // Whole-number rounding with halves going to the even neighbour.
 qint64 RedondearEntero(double valor);
 

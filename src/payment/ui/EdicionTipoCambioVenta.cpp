@@ -63,7 +63,8 @@ void EdicionTipoCambioVenta::OcultarEdicion(bool ocultar) {
 }
 
 void EdicionTipoCambioVenta::MostrarValor() {
-  edtTipoCambioVenta->setText(FormatearNumero(tipoCambio_, SinMiles(tiposCambio_.Contexto().FormatoNumero)));
+  edtTipoCambioVenta->setText(
+      FormatearTipoCambio(tipoCambio_, SinMiles(tiposCambio_.Contexto().FormatoNumero)));
 }
 
 void EdicionTipoCambioVenta::EntrarEdicion() {
@@ -103,7 +104,8 @@ void EdicionTipoCambioVenta::spdbtnEditarTipoCambioVentaClick() {
     return;
   }
   const QString mascara = tiposCambio_.Contexto().FormatoNumero;
-  const double valor = RedondearConMascara(*tecleado, mascara);
+  // Kept as typed: a rate of four decimals is not the shop's two.
+  const double valor = RedondearTipoCambio(*tecleado);
   if (valor == tipoCambio_) {
     SalirEdicion();
     return;
@@ -112,8 +114,8 @@ void EdicionTipoCambioVenta::spdbtnEditarTipoCambioVentaClick() {
   if (respuesta.IdRespuesta == 0) {
     EscribirLogOperaciones(QStringLiteral("Se modificó el tipo cambio de la venta ") +
                            lblClaveTipoCambioVenta->text() + QStringLiteral(" de ") +
-                           FormatearNumero(tipoCambio_, SinMiles(mascara)) + QStringLiteral(" a ") +
-                           FormatearNumero(valor, SinMiles(mascara)));
+                           FormatearTipoCambio(tipoCambio_, SinMiles(mascara)) + QStringLiteral(" a ") +
+                           FormatearTipoCambio(valor, SinMiles(mascara)));
     tipoCambio_ = valor;
     MostrarValor();
     if (AlCambiarTipoCambio) AlCambiarTipoCambio(idTipoCambio_, valor);

@@ -7,7 +7,7 @@ namespace zarvo {
 
 double ImporteLineas(const FormatosCorte& f, const VentasCorteLeidas& datos, const VentaCorte& venta) {
   double suma = 0;
-  const double tipo = f.Redondear(venta.ValorTipoCambio);
+  const double tipo = RedondearTipoCambio(venta.ValorTipoCambio);
   for (double total : datos.Totales(venta.Id)) suma += f.Redondear(total) * tipo;
   // What the sale took in base currency is its lines converted once and
   // rounded: its listed figure, and what the cut's totals add up.
@@ -26,15 +26,9 @@ double CreditoPendiente(const FormatosCorte& f, const VentasCorteLeidas& datos, 
     }
   if (!credito) return 0;
   double pagado = 0;
-  if (credito->ContienePagoVentaCredito) {
-    const double cargo = credito->Importe;
-    for (const MovimientoCorte& m : movimientos) {
-      if (m.TipoMovimiento != MovimientoCorte::Clase::Pago) continue;
-      const double tipo = f.Redondear(m.Tipo);
-      const double importe = f.Redondear(m.Importe);
-      pagado += PagaCargoCompleto(f, cargo, importe, tipo) ? cargo : importe * tipo;
-    }
-  }
+  if (credito->ContienePagoVentaCredito)
+    for (const MovimientoCorte& m : movimientos)
+      if (m.TipoMovimiento == MovimientoCorte::Clase::Pago) pagado += NetoPago(f, m);
   return ImporteLineas(f, datos, venta) - pagado;
 }
 
@@ -62,8 +56,9 @@ CifrasCorte CalcularCifras(const CajaCorte& caja, const QList<VentaCorte>& venta
     c.EfectivoVentas += p.Neto();
   }
   for (const SkimCorte& k : skims) {
-    if (k.IdTipoSkim == 1) c.Retiros += k.Importe * k.Tipo;
-    if (k.IdTipoSkim == 2) c.Depositos += k.Importe * k.Tipo;
+    const double valor = ValorEnMonedaBase(k.Importe, k.Tipo, f.MascaraNumero());
+    if (k.IdTipoSkim == 1) c.Retiros += valor;
+    if (k.IdTipoSkim == 2) c.Depositos += valor;
   }
   c.CantidadSkims = int(skims.size());
   // What the drawer holds to the cent, as the cash delivered is typed: a

@@ -5,7 +5,8 @@
 
 namespace zarvo {
 
-// Lines of a sale in base currency, each factor rounded and their sum too.
+// Lines of a sale in base currency: each total to the cent at the sale's
+// rate as given, their sum rounded once.
 double ImporteLineas(const FormatosCorte& f, const VentasCorteLeidas& datos, const VentaCorte& venta);
 
 // The figures of the set's sales (paid 2, cancelled 3, owing 1: only the

@@ -36,18 +36,7 @@ CuentaPago ContarPago(const VentaCorte& venta, const MovimientoCorte& movimiento
   }
 }
 
-double CargoVenta(std::span<const MovimientoCorte> movimientos) {
-  for (const MovimientoCorte& m : movimientos)
-    if (m.TipoMovimiento == MovimientoCorte::Clase::Cargo && m.CargoPedidoNuevo) return m.Importe;
-  return 0;
-}
-
-bool PagaCargoCompleto(const FormatosCorte& f, double cargo, double importe, double tipo) {
-  return f.Redondear(cargo / tipo) == importe;
-}
-
 double NetoPago(const FormatosCorte& f, const MovimientoCorte& m) {
-  if (m.TipoPago != kTipoPagoEfectivo) return m.Importe * m.Tipo - m.Cambio;
   return LeerEfectivo(m.Importe, m.Tipo, m.Cambio, f.MascaraNumero()).Neto();
 }
 
@@ -58,13 +47,8 @@ std::vector<PagoContado> PagosContados(const FormatosCorte& f, const VentasCorte
     for (const MovimientoCorte& m : leidas.Movimientos(v.Id)) {
       const CuentaPago cuenta = ContarPago(v, m, idCorte);
       if (cuenta == CuentaPago::Nada) continue;
-      PagoContado p{&v, &m, cuenta == CuentaPago::Suma ? 1 : -1, m.Importe, m.Cambio, NetoPago(f, m)};
-      if (m.TipoPago == kTipoPagoEfectivo) {
-        const EfectivoLeido e = LeerEfectivo(m.Importe, m.Tipo, m.Cambio, f.MascaraNumero());
-        p.ImporteLeido = e.Importe;
-        p.CambioLeido = e.Cambio;
-      }
-      pagos.push_back(p);
+      const EfectivoLeido e = LeerEfectivo(m.Importe, m.Tipo, m.Cambio, f.MascaraNumero());
+      pagos.push_back({&v, &m, cuenta == CuentaPago::Suma ? 1 : -1, e.Importe, e.Cambio, e.Neto()});
     }
   return pagos;
 }

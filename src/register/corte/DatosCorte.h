@@ -118,18 +118,22 @@ struct CorteGuardado {
 class FormatosCorte {
  public:
   explicit FormatosCorte(const Mascaras& m)
-      : numero_(m.FormatoNumero),
+      : mascaraNumero_(m.FormatoNumero),
+        numero_(m.FormatoNumero),
         moneda_(m.FormatoMoneda),
         monedaCompacta_(QString(m.FormatoMoneda).remove(QLatin1Char(' '))) {}
   double Redondear(double valor) const { return numero_.Redondear(valor); }
   const MascaraLeida& MascaraNumero() const { return numero_; }
   QString Numero(double valor) const { return numero_.Formatear(valor); }
+  // A rate as given ("17.2534"), never cut to the company's decimals.
+  QString TipoCambio(double tipo) const { return FormatearTipoCambio(tipo, mascaraNumero_); }
   QString NumeroSinMiles(double valor) const { return Numero(valor).remove(QLatin1Char(',')); }
   QString Moneda(double valor) const { return moneda_.Formatear(valor); }
   // The money mask without its blanks.
   QString MonedaCompacta(double valor) const { return monedaCompacta_.Formatear(valor); }
 
  private:
+  QString mascaraNumero_;
   MascaraLeida numero_;
   MascaraLeida moneda_;
   MascaraLeida monedaCompacta_;
@@ -160,17 +164,8 @@ struct MovimientoCorte {
 enum class CuentaPago { Nada, Suma, Devuelve };
 CuentaPago ContarPago(const VentaCorte& venta, const MovimientoCorte& movimiento, int idCorte);
 
-// The charge of a sale from its movements, 0 when it has none.
-double CargoVenta(std::span<const MovimientoCorte> movimientos);
-
-// Whether an amount (rounded) at a rate (rounded) brought the whole charge:
-// the charge converted and rounded is that amount. The sale counts as paid
-// its charge then (its figures, not the drawer's).
-bool PagaCargoCompleto(const FormatosCorte& f, double cargo, double importe, double tipo);
-
-// What a payment left in base currency: cash as LeerEfectivo reads it (what
-// was handed over at its rate less the change); any other form its amount
-// at its rate less change.
+// What a payment left in base currency, every form read as LeerEfectivo
+// reads cash: its amount at its rate, rounded once, less the change.
 double NetoPago(const FormatosCorte& f, const MovimientoCorte& movimiento);
 
 // A payment as a cut counts it: taken (Signo 1) or handed back (-1), its

@@ -6,6 +6,7 @@
 
 #include "core/formats/Fechas.h"
 #include "core/store/BaseDatos.h"
+#include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
 #include "register/corte/LecturasCorte.h"
 
@@ -91,23 +92,36 @@ int GuardarCorteTomado(bd::Conexion& conexion, const CajaCorte& caja, const Vent
   for (const VentaCorte& v : ventana.Ventas)
     if (v.IdEstatus == kIdEstatusAbierto) copias.push_back({v.Id, false});
   if (!copias.empty()) {
+    // Each movement valued as every count values it (LeerEfectivo).
+    bd::Sentencia pagos = conexion.Preparar(
+        "SELECT ImporteMovimiento, ValorTipoCambio, CambioVenta FROM idsMovtosVentas WHERE IdVenta = "
+        ":PIdVenta AND TipoMovimiento = 'A' AND Referencia = 'PAGO' AND (:PTodos = 1 OR IdCorteCaja IS "
+        "NULL) ORDER BY IdMovtoVenta");
     bd::Sentencia copia = conexion.Preparar(
         "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
-        "IdEncabezadoCorte) SELECT Total, :PIdVenta, :fechaco, 0, (SELECT NumeroOrden FROM IdsPedidos WHERE "
-        "ID = :PIdVenta), :idcorte FROM (SELECT TOTAL(ImporteMovimiento * (CASE WHEN IFNULL(ValorTipoCambio, "
-        "0) = 0 THEN 1 ELSE ValorTipoCambio END) - IFNULL(CambioVenta, 0)) AS Total, COUNT(*) AS Cuantos "
-        "FROM idsMovtosVentas WHERE IdVenta = :PIdVenta AND TipoMovimiento = 'A' AND Referencia = 'PAGO' "
-        "AND (:PTodos = 1 OR IdCorteCaja IS NULL)) WHERE Cuantos > 0");
+        "IdEncabezadoCorte) SELECT :PTotal, :PIdVenta, :fechaco, 0, (SELECT NumeroOrden FROM IdsPedidos "
+        "WHERE "
+        "ID = :PIdVenta), :idcorte");
     bd::Sentencia marca = conexion.Preparar(
         "UPDATE idsMovtosVentas SET IdCorteCaja = :PIdCorte WHERE IdVenta = :PIdVenta AND TipoMovimiento = "
         "'A' AND IdCorteCaja IS NULL");
     for (const auto& [idVenta, todos] : copias) {
-      copia.Reiniciar();
-      copia.Enlazar("PIdVenta", idVenta)
-          .Enlazar("fechaco", fechaCorte)
-          .Enlazar("idcorte", idCorte)
-          .Enlazar("PTodos", todos ? 1 : 0)
-          .Ejecutar();
+      pagos.Reiniciar();
+      pagos.Enlazar("PIdVenta", idVenta).Enlazar("PTodos", todos ? 1 : 0);
+      double total = 0;
+      int cuantos = 0;
+      for (; pagos.Siguiente(); ++cuantos)
+        total += LeerEfectivo(pagos.Real("ImporteMovimiento"), pagos.Real("ValorTipoCambio"),
+                              pagos.Real("CambioVenta"), f.MascaraNumero())
+                     .Neto();
+      if (cuantos > 0) {
+        copia.Reiniciar();
+        copia.Enlazar("PTotal", f.Redondear(total))
+            .Enlazar("PIdVenta", idVenta)
+            .Enlazar("fechaco", fechaCorte)
+            .Enlazar("idcorte", idCorte)
+            .Ejecutar();
+      }
       if (todos) continue;
       marca.Reiniciar();
       marca.Enlazar("PIdCorte", idCorte).Enlazar("PIdVenta", idVenta).Ejecutar();

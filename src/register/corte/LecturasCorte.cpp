@@ -16,6 +16,7 @@
 #include "payment/LNMonedas.h"
 #include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
+#include "register/corte/CifrasCorte.h"
 
 namespace zarvo {
 
@@ -362,28 +363,18 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
   const VentanaCorte ventana = TomarVentanaCorte(conexion, caja, hasta);
   const VentasCorteLeidas leidas = LeerVentasCorte(conexion);
 
-  // Paid sales: their count and what they took less change, in base
-  // currency as the ticket's "Total Ventas" adds them (a payment an earlier
-  // cut counted while the sale owed is part of the sale all the same): cash
-  // that brought the whole charge in its currency took the charge. The
-  // change is the one the cut counts.
+  // Paid sales: their count and their totals in base currency, the very
+  // figure the cut's ticket prints as "Total Ventas" and sends; the change is
+  // the one the cut counts.
   for (const VentaCorte& v : ventana.Ventas) {
     if (v.IdEstatus != kIdEstatusPagado) continue;
     ++p.CantidadVentas;
-    const std::span<const MovimientoCorte> movimientos = leidas.Movimientos(v.Id);
-    const double cargo = CargoVenta(movimientos);
-    for (const MovimientoCorte& m : movimientos) {
-      if (m.TipoMovimiento != MovimientoCorte::Clase::Pago) continue;
-      if (m.TipoPago != kTipoPagoEfectivo) {
-        p.VentasTotales += NetoPago(f, m);
-        p.TotalCambio += m.Cambio;
-        continue;
-      }
-      const EfectivoLeido e = LeerEfectivo(m.Importe, m.Tipo, m.Cambio, f.MascaraNumero());
-      p.VentasTotales += PagaCargoCompleto(f, cargo, e.Importe, e.Tipo) ? cargo : e.Neto();
-      p.TotalCambio += e.Cambio;
-    }
+    p.VentasTotales += ImporteLineas(f, leidas, v);
+    for (const MovimientoCorte& m : leidas.Movimientos(v.Id))
+      if (m.TipoMovimiento == MovimientoCorte::Clase::Pago)
+        p.TotalCambio += LeerEfectivo(m.Importe, m.Tipo, m.Cambio, f.MascaraNumero()).Cambio;
   }
+  p.VentasTotales = f.Redondear(p.VentasTotales);
 
   // Credit of the paid sales less its cancellations, each sale's movements
   // of its order number (an order number missing matches the empty one).

@@ -122,7 +122,7 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
   // is widened so that a rate such as 17.50 shows whole.
   std::map<std::tuple<QString, QString, double>, double> depositos, retiros;
   for (const SkimCorte& k : skims) {
-    const std::tuple<QString, QString, double> clave{k.Concepto, k.ClaveMoneda, f.Redondear(k.Tipo)};
+    const std::tuple<QString, QString, double> clave{k.Concepto, k.ClaveMoneda, RedondearTipoCambio(k.Tipo)};
     if (k.IdTipoSkim == 1) retiros[clave] += k.Importe;
     if (k.IdTipoSkim == 2) depositos[clave] += k.Importe;
   }
@@ -137,12 +137,13 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
                    RellenaCadena(concepto, 19, 1) + QLatin1Char(' ') +
                        RellenaCadena(f.MonedaCompacta(importe * tasa), 19, 3),
                    40, 1);
-      AgregarLinea(t,
-                   RellenaCadena(QStringLiteral("Valor Tipo Cambio: ") + f.NumeroSinMiles(tasa), 24, 1) +
-                       RellenaCadena(QLatin1Char('(') + f.MonedaCompacta(importe) + QLatin1Char(' ') +
-                                         moneda + QLatin1Char(')'),
-                                     16, 3),
-                   40, 1);
+      AgregarLinea(
+          t,
+          RellenaCadena(QStringLiteral("Valor Tipo Cambio: ") + f.TipoCambio(tasa).remove(u','), 24, 1) +
+              RellenaCadena(
+                  QLatin1Char('(') + f.MonedaCompacta(importe) + QLatin1Char(' ') + moneda + QLatin1Char(')'),
+                  16, 3),
+          40, 1);
       t << QString();
     }
   };
@@ -180,7 +181,8 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
   QHash<double, QString> textosTasa;
   const auto textoTasa = [&](double tasa) {
     auto it = textosTasa.find(tasa);
-    if (it == textosTasa.end()) it = textosTasa.insert(tasa, QString::number(tasa));
+    if (it == textosTasa.end())
+      it = textosTasa.insert(tasa, QString::number(RedondearTipoCambio(tasa), 'g', 15));
     return *it;
   };
   using ClaveEfectivo = std::tuple<QString, QString, QString>;
@@ -200,7 +202,7 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
     for (const auto& [clave, par] : mapa) {
       const auto& [desc, moneda, tasaTexto] = clave;
       const double tasa = tasaTexto.toDouble();
-      const QString tasaImpresa = tasa == 1 ? tasaTexto : f.Numero(tasa);
+      const QString tasaImpresa = tasa == 1 ? tasaTexto : f.TipoCambio(tasa);
       AgregarLinea(
           t,
           RellenaCadena(desc, 20, 1) + QLatin1Char(' ') + RellenaCadena(f.MonedaCompacta(par.first), 18, 3),
@@ -257,7 +259,7 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
         // Each sale's lines add up to its rounded figure, as the sales list says.
         double venta = 0;
         for (const LineaVendidaCorte& l : contenido.LineasVendidas.value(v.Id)) {
-          const double importe = f.Redondear(l.Total) * f.Redondear(v.ValorTipoCambio);
+          const double importe = f.Redondear(l.Total) * RedondearTipoCambio(v.ValorTipoCambio);
           AgregarLinea(t,
                        RellenaCadena(l.Codigo, 18, 1) + QLatin1Char(' ') + RellenaCadena(l.Cantidad, 8, 3) +
                            QLatin1Char(' ') + RellenaCadena(f.MonedaCompacta(importe), 12, 3),

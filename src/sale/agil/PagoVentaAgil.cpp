@@ -107,17 +107,20 @@ std::optional<TMoneda> CalcularImportesMonedasVenta(const TPedido& pedido, ADato
   // What is left is the balance, whether the sale was paid in part or not at all.
   const double resta = pedido.Saldo * tipoPedido;
   const double saldoVenta = pedido.Saldo == pedido.ImporteTotal ? 0 : r(resta);
+  const MascaraLeida numero(formatoNumero);
   for (TDatosMonedaVenta& moneda : monedas) {
     const TResultadoTipoCambio tipo = tiposCambio.TipoCambioHoy(moneda.Moneda);
     if (!tipo.Vigente || tipo.Valor <= 0) return moneda.Moneda;
     moneda.IdValorTipoCambio = tipo.IdTipoCambio;
-    moneda.ValorTipoCambio = tipo.Valor;
+    // The rate as given: rounding it would value the cash apart from its row.
+    moneda.ValorTipoCambio = RedondearTipoCambio(tipo.Valor);
     const double base = r(resta);
-    moneda.ImporteAPagar = r(resta / tipo.Valor);
+    // What covers the balance in that currency's cents: exact payment of a
+    // foreign amount never leaves the sale short, and its excess is change.
+    moneda.ImporteAPagar = ImporteQueCubre(base, moneda.ValorTipoCambio, numero);
     moneda.SaldoVenta = saldoVenta;
-    // Against the converted amount as it is cut, so that paying exactly
-    // ImporteAPagar settles the base amount to the cent.
-    moneda.DRTipoCambio = r(base - r(moneda.ImporteAPagar * tipo.Valor));
+    // What that amount brings beyond the balance shows as a negative remainder.
+    moneda.DRTipoCambio = r(base - ValorEnMonedaBase(moneda.ImporteAPagar, moneda.ValorTipoCambio, numero));
   }
   return std::nullopt;
 }
@@ -168,10 +171,7 @@ double EfectivoMonedaBase(const CapturaPagoAgil& captura, const QString& formato
   if (!tecleado || *tecleado == 0) return 0;
   if (captura.MonedaSeleccionada < 0 || captura.MonedaSeleccionada >= captura.Monedas.size()) return 0;
   const TDatosMonedaVenta& moneda = captura.Monedas[captura.MonedaSeleccionada];
-  const auto r = [&](double valor) { return RedondearConMascara(valor, formatoNumero); };
-  double efectivo = r(*tecleado * moneda.ValorTipoCambio);
-  if (r(*tecleado) == r(moneda.ImporteAPagar)) efectivo = r(efectivo + moneda.DRTipoCambio);
-  return efectivo;
+  return ValorEnMonedaBase(*tecleado, moneda.ValorTipoCambio, MascaraLeida(formatoNumero));
 }
 
 SumaPagoAgil SumaFormasPago(const CapturaPagoAgil& captura, const QString& claveMonedaBase,
@@ -215,18 +215,10 @@ TRespuesta PagarVentaAgil(bd::Conexion& conexion, TPedido& pedido, const Captura
   if (!validacion.Aceptado) return Rechazo(validacion.Mensaje);
   const double efectivo = capturado.EfectivoMonedaBase;
   const double restaBase = std::max(validacion.SaldoPorPagar, 0.0);
-  // The change is what the cash is worth as its row reads (what was handed
-  // over at the stored rate) over what it settled, to the cent: exact
-  // foreign cash settles the balance whichever way its conversion falls.
-  double cambio = 0;
-  if (restaBase <= 0 && efectivo > 0) {
-    const TDatosMonedaVenta& moneda = captura.Monedas[captura.MonedaSeleccionada];
-    const MascaraLeida numero(caja.FormatoNumero);
-    const bool extranjera = moneda.Moneda.Clave != pedido.ClaveMonedaBase;
-    const double recibido =
-        extranjera ? LeerEfectivo(*capturado.Efectivo, moneda.ValorTipoCambio, 0, numero).Neto() : efectivo;
-    cambio = CambioEfectivo(recibido - efectivo - validacion.SaldoPorPagar, numero);
-  }
+  // Whatever the payments are worth over the balance is change, from the cash.
+  const double cambio = restaBase <= 0 && efectivo > 0
+                            ? CambioEfectivo(-validacion.SaldoPorPagar, MascaraLeida(caja.FormatoNumero))
+                            : 0;
 
   TPedido despues = pedido;
   // Paid in part the sale stays open, owing the rest: kept uncut in the
@@ -259,7 +251,7 @@ TRespuesta PagarVentaAgil(bd::Conexion& conexion, TPedido& pedido, const Captura
       // A foreign cash row keeps what was handed over, in its currency.
       const bool extranjera = moneda.Moneda.Clave != pedido.ClaveMonedaBase;
       pago.Importe = extranjera ? r(*capturado.Efectivo) : efectivo;
-      pago.ValorTipoCambio = r(moneda.ValorTipoCambio);
+      pago.ValorTipoCambio = RedondearTipoCambio(moneda.ValorTipoCambio);
       pago.ClaveMoneda = moneda.Moneda.Clave;
       if (moneda.Moneda.Clave != pedido.ClaveMoneda) pago.MonedaExtranjera = moneda.Moneda.Descripcion;
       AgregarMovimientoPago(conexion, pago);

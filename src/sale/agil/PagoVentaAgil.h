@@ -49,9 +49,10 @@ std::optional<double> LeerImporteAgil(const QString& texto);
 // The company's currencies marked for payment, newest first.
 ADatosMonedaVenta ObtenerMonedasCobroPorIdEmpresa(bd::Conexion& conexion, int idEmpresa);
 
-// Each currency's rate of today and what is left to pay in it (and in the
-// base currency): the sale's balance, paid in part or not at all; the
-// conversion remainder cut to the company's decimals.
+// Each currency's rate of today (as given) and what is left to pay in it:
+// the smallest amount in its cents that covers the sale's balance, paid in
+// part or not at all; the remainder is what that amount falls short of the
+// balance (negative: what it brings over, the change).
 // nullopt when all had a rate; else the first currency without one: the
 // rate window opens ("Pago") and the module does not.
 std::optional<TMoneda> CalcularImportesMonedasVenta(const TPedido& pedido, ADatosMonedaVenta& monedas,
@@ -68,9 +69,8 @@ AFormaPagoAgil ObtenerFormasPagoPorCajaParaVentaAgil(bd::Conexion& conexion, int
 // The index of the base currency in the combo; 0 when none matches.
 int IndiceMonedaBase(const ADatosMonedaVenta& monedas, const QString& claveMonedaBase);
 
-// The cash in the base currency: the typed amount times the selected
-// currency's rate, plus its remainder when the amount is exactly what is
-// left to pay in it (compared at the company's decimals).
+// The cash in the base currency: the typed amount at the selected
+// currency's rate (ValorEnMonedaBase).
 double EfectivoMonedaBase(const CapturaPagoAgil& captura, const QString& formatoNumero);
 
 // "Capturado": the base-currency total and, for a foreign selected
@@ -95,9 +95,9 @@ SumaPagoAgil SumaFormasPago(const CapturaPagoAgil& captura, const QString& clave
 // kErrorPagoAgil and nothing written. On success ValorRespuesta is the change
 // (number mask without ","), and pedido takes the new status and balance.
 // Amounts paid and the change are in the base currency; the balance stays in
-// the sale's. Foreign cash of exactly what is left in its currency settles
-// the balance; the change is what the cash row is worth (LeerEfectivo) over
-// the balance, to the cent and never negative: stored, shown and sent alike.
+// the sale's. Foreign cash is worth its amount at its rate, rounded once;
+// the change is what the payments are worth over the balance,
+// to the cent and never negative: stored, shown and sent alike.
 TRespuesta PagarVentaAgil(bd::Conexion& conexion, TPedido& pedido, const CapturaPagoAgil& captura,
                           const ContextoCaja& caja, const QDateTime& ahora);
 

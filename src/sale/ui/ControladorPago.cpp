@@ -28,6 +28,7 @@
 #include "payment/CreditoCliente.h"
 #include "payment/FormasPagoCaja.h"
 #include "payment/LNMonedas.h"
+#include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
 #include "payment/LNTiposCambio.h"
 #include "payment/TiposCambioBD.h"
@@ -238,8 +239,16 @@ void ControladorPago::spdbtnPagoAutomaticoClick() {
   const QString clave = p.Catalogo().Formas[indice].ClaveMoneda;
   const MonedaCobro& moneda = cobro_.Moneda();
   try {
-    if (!(clave == sesion.ClaveMonedaEmpresa && clave == moneda.Clave))
-      monto = enganches_.TiposCambio().ConvertirImporteMoneda(clave, monto, moneda.Clave, moneda.TipoCambio);
+    LNTiposCambio& tipos = enganches_.TiposCambio();
+    if (clave != sesion.ClaveMonedaEmpresa && clave != moneda.Clave) {
+      // Another currency: what covers the total in its cents, never less.
+      const TResultadoTipoCambio tipo = tipos.ObtenerTipoCambioVigente(clave);
+      monto = tipo.Vigente && tipo.Valor > 0
+                  ? ImporteQueCubre(cobro_.TotalMonedaBase(), tipo.Valor, MascaraLeida(sesion.FormatoNumero))
+                  : 0;
+    } else if (!(clave == sesion.ClaveMonedaEmpresa && clave == moneda.Clave)) {
+      monto = tipos.ConvertirImporteMoneda(clave, monto, moneda.Clave, moneda.TipoCambio);
+    }
   } catch (const std::exception& e) {
     tienda_.MostrarExcepcion(e, QStringLiteral(" Error al calcular el pago automático : "));
     return;

@@ -1007,7 +1007,7 @@ void tbiVentaAgil::Refrescar() {
   if (extranjera) {
     lblMonedaTipoCambioClienteAgil->setText(moneda.Clave);
     edtTIpoCambioClienteAgil->setText(
-        FormatearNumero(venta.TipoCambioCliente(), QString(sesion.FormatoNumero).remove(u',')));
+        FormatearTipoCambio(venta.TipoCambioCliente(), QString(sesion.FormatoNumero).remove(u',')));
   }
   recModificarTipoCambioClienteAgil->setVisible(venta.TipoCambioEditable());
   lblClienteVentaAgil->setText(venta.Cliente().RazonSocial);

@@ -255,7 +255,9 @@ void BackofficeFalso::DeclararOperacionesVentas() {
       double neto = 0;
       for (const auto& pago : v->pagos)
         neto += Numero(pago, "importe") * Numero(pago, "ValorTipoCambio") - Numero(pago, "cambio");
-      if (neto > Numero(v->encabezado, "Importe") + 0.005)
+      // The header's amount is in the sale's currency, the payments' worth in pesos.
+      const double tasa = Numero(v->encabezado, "ValorTipoCambio");
+      if (neto > Numero(v->encabezado, "Importe") * (tasa > 0 ? tasa : 1) + 0.005)
         d->anomalias << QStringLiteral("AgregarPagoPorPedidoRetId: pedido %1 pagado %2 de %3")
                             .arg(idPedido)
                             .arg(neto)

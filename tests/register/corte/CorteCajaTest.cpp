@@ -52,12 +52,16 @@ TEST(CifrasCorte, ElPagoDeCreditoEnParteDejaLoPendiente) {
     double pago;
     double tipo;
     double pendiente;
+    double cambio = 0;
   };
   const Caso casos[] = {
       {"sin pago al momento", QString(), 100, 1, 400},
       {"parte en pesos", QStringLiteral("SI"), 100, 1, 300},
       {"parte en dolares", QStringLiteral("SI"), 10, 17.5, 225},
-      {"el cargo entero en dolares", QStringLiteral("SI"), 400 / 17.5, 17.5, 0},
+      // 22.86 dolares son 400.05: lo que pasa del cargo es el cambio.
+      {"el cargo entero en dolares", QStringLiteral("SI"), 22.86, 17.5, 0, 0.05},
+      // Cuatro decimales, tal como se dio el tipo: 10 dolares son 172.53.
+      {"parte en dolares a cuatro decimales", QStringLiteral("SI"), 10, 17.2534, 227.47},
   };
   for (const Caso& caso : casos) {
     SCOPED_TRACE(caso.nombre);
@@ -65,6 +69,7 @@ TEST(CifrasCorte, ElPagoDeCreditoEnParteDejaLoPendiente) {
     VentasGuardadas g(t.conexion);
     PagoGuardado pago = TiendaCorte::Efectivo(RedondearConMascara(caso.pago, QStringLiteral("0.00")));
     pago.ValorTipoCambio = caso.tipo;
+    pago.Cambio = caso.cambio;
     VentaGuardada credito = TiendaCorte::Venta("K", 11, 400, {pago}, 4);
     credito.TipoPagoCreCon = 1;
     credito.ContienePagoVentaCredito = caso.contiene;

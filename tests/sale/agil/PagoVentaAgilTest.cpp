@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -64,8 +65,10 @@ TEST_F(PagoAgil, CurrenciesNewestFirstWithWhatIsLeftInEach) {
   const TDatosMonedaVenta& dolar = captura.Monedas[0];
   EXPECT_EQ(dolar.Moneda.Clave, QStringLiteral("USD"));
   EXPECT_DOUBLE_EQ(dolar.ValorTipoCambio, 17.5);
-  EXPECT_DOUBLE_EQ(dolar.ImporteAPagar, 5.71);
-  EXPECT_DOUBLE_EQ(dolar.DRTipoCambio, 0.07);
+  // 5.71 dollars are 99.93 pesos at 17.50, short of the 100: the module
+  // proposes what covers them, and what it brings over is change.
+  EXPECT_DOUBLE_EQ(dolar.ImporteAPagar, 5.72);
+  EXPECT_DOUBLE_EQ(dolar.DRTipoCambio, -0.10);
   EXPECT_DOUBLE_EQ(captura.Monedas[1].ImporteAPagar, 100);
   EXPECT_DOUBLE_EQ(captura.Monedas[1].DRTipoCambio, 0);
   EXPECT_EQ(IndiceMonedaBase(captura.Monedas, QStringLiteral("MXN")), 1);
@@ -136,8 +139,8 @@ TEST_P(SumaPago, CapturedInBaseAndInTheChosenForeignCurrency) {
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, SumaPago,
-    ::testing::Values(CasoSuma{"DolaresExactos", "5.71", "USD", 0, true, "$100.00", "$5.71"},
-                      CasoSuma{"UnCentavoDeMas", "5.72", "USD", 0, true, "$100.10", "$5.72"},
+    ::testing::Values(CasoSuma{"DolaresPropuestos", "5.72", "USD", 0, true, "$100.10", "$5.72"},
+                      CasoSuma{"UnCentavoMenos", "5.71", "USD", 0, true, "$99.93", "$5.71"},
                       CasoSuma{"PesosYVales", "80", "MXN", 20, true, "$100.00", ""},
                       CasoSuma{"Vacio", "", "MXN", 0, true, "$0.00", ""},
                       CasoSuma{"DosPuntos", "1.2.3", "MXN", 0, false, "$0.00", ""}),
@@ -204,8 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoPago{"DosPuntos", "1.2.3", "MXN", 0, "", -1, "La cadena de entrada no tiene el formato correcto.",
                  100, 0},
         CasoPago{"EfectivoConCambio", "120", "MXN", 0, "", 0, "20.00", 0, 1},
-        CasoPago{"DolaresExactos", "5.71", "USD", 0, "", 0, "0.00", 0, 1},
-        CasoPago{"DolaresDeMas", "5.72", "USD", 0, "", 0, "0.10", 0, 1},
+        // A cent short of what covers it leaves the rest owing, as pesos do.
+        CasoPago{"DolaresUnCentavoCortos", "5.71", "USD", 0, "", 0, "0.00", 0.07, 1},
+        CasoPago{"DolaresPropuestos", "5.72", "USD", 0, "", 0, "0.10", 0, 1},
         CasoPago{"TarjetaYDolares", "2.86", "USD", 50, "R-1", 0, "0.05", 0, 2},
         CasoPago{"Parcial", "30", "MXN", 0, "", 0, "0.00", 70, 1}),
     [](const auto& info) { return std::string(info.param.nombre); });
@@ -403,9 +407,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasoAbonos{"DolaresYPesos", false, {{"2", "USD"}, {"65", "MXN"}}, {65}, "0.00", 0},
         // The dollar customer's balance is asked for again to the cent.
         CasoAbonos{"ClienteDolaresDosParciales", true, {{"50", "MXN"}, {"49.93", "MXN"}}, {49.93}, "0.00", 0},
-        // 49.93 pesos are 2.85 dollars: paid exactly, the remainder settles the cents.
+        // 49.93 pesos take 2.86 dollars (2.85 are 49.88): the proposal settles
+        // them with 0.12 back; 2.85 leave 0.05 pesos owing, kept in dollars.
         CasoAbonos{
-            "ClienteDolaresParcialYDolares", true, {{"50", "MXN"}, {"2.85", "USD"}}, {49.93}, "0.00", 0}),
+            "ClienteDolaresParcialYDolares", true, {{"50", "MXN"}, {"2.86", "USD"}}, {49.93}, "0.12", 0},
+        CasoAbonos{"ClienteDolaresParcialYDolaresCortos",
+                   true,
+                   {{"50", "MXN"}, {"2.85", "USD"}},
+                   {49.93},
+                   "0.00",
+                   0.05 / 17.5}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // Paid in part, the sale keeps what it was charged until it is paid or
@@ -549,47 +560,67 @@ TEST_F(PagoAgil, APartPaidSaleTakenUpAfterThePriceChangedShowsWhatItWasSoldAt) {
 }
 
 // A quick sale paid from the module leaves in the drawer what the customer
-// handed over at its rate less the change shown, and that is what the cash
-// limit and the cut count: the row keeps the change shown, to the cent and
-// never negative, the one figure the cut counts and both uploads send.
-// Exact dollars settle the balance whichever way their conversion falls.
-// The peso sales are 37.70 and 75.40 (dollars at 17.25); the dollar
-// customer's 5.71 dollars (99.93 pesos at 17.50).
+// handed over at its rate (rounded once to the cent) less the change shown,
+// and that is what the cash limit and the cut count: the row keeps the
+// change shown, to the cent and never negative, the one figure the cut
+// counts and both uploads send. A sale paid in full leaves its total.
+// The peso sales are 37.70, 75.40 and 1,500.00; the dollar customer's 5.71
+// dollars (99.93 pesos at 17.50).
 TEST_F(PagoAgil, TheDrawerHoldsWhatTheCutCountsAndEachRowItsChange) {
   const struct {
     const char* nombre;
     bool clienteDolares;
+    double dolar;  // today's rate
     const char* codigo;
     std::vector<Abono> abonos;
     const char* cambio;  // shown after the last payment
     double efectivo;     // the drawer's cash, pesos
   } casos[] = {
-      {"peso sale paid exactly in pesos", false, "750900", {{"37.70", "MXN"}}, "0.00", 37.70},
-      {"peso sale paid exactly in dollars a fraction over",
+      {"peso sale paid exactly in pesos", false, 17.25, "750900", {{"37.70", "MXN"}}, "0.00", 37.70},
+      {"peso sale paid with the dollars proposed, which round up",
        false,
+       17.25,
        "750900",
        {{"2.19", "USD"}},
        "0.08",
-       37.6975},
-      {"peso sale paid exactly in dollars a fraction short",
+       37.70},
+      {"peso sale paid with the dollars proposed where rounding would go down",
        false,
+       17.25,
        "751000",
-       {{"4.37", "USD"}},
-       "0.00",
-       75.3825},
-      {"peso sale paid in pesos, then exactly in dollars",
+       {{"4.38", "USD"}},
+       "0.16",
+       75.40},
+      {"dollars a fraction short, then the pesos left",
        false,
+       17.25,
+       "751000",
+       {{"4.37", "USD"}, {"0.02", "MXN"}},
+       "0.00",
+       75.40},
+      {"peso sale paid in pesos, then the dollars proposed",
+       false,
+       17.25,
        "750900",
        {{"20", "MXN"}, {"1.03", "USD"}},
        "0.07",
-       37.6975},
-      {"peso sale paid in dollars with change", false, "750900", {{"3", "USD"}}, "14.05", 37.70},
-      {"dollar sale paid exactly in pesos", true, "750100", {{"99.93", "MXN"}}, "0.00", 99.93},
-      {"dollar sale paid exactly in dollars", true, "750100", {{"5.71", "USD"}}, "0.00", 99.925},
-      {"dollar sale paid in pesos with change", true, "750100", {{"100", "MXN"}}, "0.07", 99.93},
-      {"dollar sale paid in dollars with change", true, "750100", {{"6", "USD"}}, "5.07", 99.93},
+       37.70},
+      {"peso sale paid in dollars with change", false, 17.25, "750900", {{"3", "USD"}}, "14.05", 37.70},
+      {"a rate of four decimals, as given", false, 17.2534, "750900", {{"10", "USD"}}, "134.83", 37.70},
+      {"a rate of four decimals on a larger sale",
+       false,
+       17.2534,
+       "751100",
+       {{"100", "USD"}},
+       "225.34",
+       1500},
+      {"dollar sale paid exactly in pesos", true, 17.50, "750100", {{"99.93", "MXN"}}, "0.00", 99.93},
+      {"dollar sale paid exactly in dollars", true, 17.50, "750100", {{"5.71", "USD"}}, "0.00", 99.93},
+      {"dollar sale paid in pesos with change", true, 17.50, "750100", {{"100", "MXN"}}, "0.07", 99.93},
+      {"dollar sale paid in dollars with change", true, 17.50, "750100", {{"6", "USD"}}, "5.07", 99.93},
       {"dollar sale paid in dollars, then pesos",
        true,
+       17.50,
        "750100",
        {{"3", "USD"}, {"47.43", "MXN"}},
        "0.00",
@@ -597,6 +628,7 @@ TEST_F(PagoAgil, TheDrawerHoldsWhatTheCutCountsAndEachRowItsChange) {
   };
   catalogo.Agregar(9, QStringLiteral("P-009"), QStringLiteral("750900"), 37.70);
   catalogo.Agregar(10, QStringLiteral("P-010"), QStringLiteral("751000"), 75.40);
+  catalogo.Agregar(11, QStringLiteral("P-011"), QStringLiteral("751100"), 1500);
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
     conexion.Ejecutar("DELETE FROM idsMovtosVentas");
@@ -604,7 +636,7 @@ TEST_F(PagoAgil, TheDrawerHoldsWhatTheCutCountsAndEachRowItsChange) {
     conexion.Ejecutar("DELETE FROM IdsPedidos");
     agil = std::make_unique<LNVentaAgil>(conexion, catalogo, tipos, caja);
     agil->EstablecerReloj([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 15)); });
-    tipos.hoy.insert(QStringLiteral("USD"), c.clienteDolares ? 17.50 : 17.25);
+    tipos.hoy.insert(QStringLiteral("USD"), c.dolar);
     if (c.clienteDolares)
       agil->EstablecerCliente(ClienteDolares(), Dolar());
     else
@@ -628,6 +660,12 @@ TEST_F(PagoAgil, TheDrawerHoldsWhatTheCutCountsAndEachRowItsChange) {
               QString::fromUtf8(c.cambio));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM idsMovtosVentas WHERE CambioVenta < 0"), 0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM idsMovtosVentas WHERE CambioVenta <> ROUND(CambioVenta, 2)"), 0);
+    // A dollar row keeps the rate as given.
+    const bool conDolares = std::any_of(c.abonos.begin(), c.abonos.end(),
+                                        [](const Abono& a) { return QByteArray(a.moneda) == "USD"; });
+    EXPECT_EQ(Texto("SELECT group_concat(DISTINCT ValorTipoCambio) FROM idsMovtosVentas WHERE Referencia = "
+                    "'PAGO' AND ClaveMoneda = 'USD'"),
+              conDolares ? QString::number(c.dolar) : QString());
 
     const auto limite = ValidarImporteMaximoEnCaja(conexion, 1, 3, 9, 0, QDate(2026, 12, 14));
     EXPECT_NEAR(limite.EfectivoEnCaja, c.efectivo, 1e-6);
