@@ -37,6 +37,26 @@ const QString kVentasSinEnviar = QStringLiteral(
 // The kind of system this terminal is, for the register check.
 constexpr int kTipoSistemaDesconectado = 2;
 
+// Nothing came from the service itself: no answer in time, a dropped or
+// refused connection, an error status without a SOAP fault (a proxy's or
+// server's page), or a body that is not a SOAP envelope. A fault or an
+// envelope, however wrong, is the back office's own answer.
+bool SinRespuestaDelServicio(const std::exception& e) {
+  const auto* soap = dynamic_cast<const ErrorSoap*>(&e);
+  if (!soap) return false;
+  switch (soap->Tipo()) {
+    case TipoErrorSoap::Conexion:
+    case TipoErrorSoap::TiempoAgotado:
+    case TipoErrorSoap::EstadoHttp:
+    case TipoErrorSoap::NoEsXml:
+      return true;
+    case TipoErrorSoap::FallaSoap:
+    case TipoErrorSoap::Malformada:
+      return false;
+  }
+  return false;
+}
+
 class InicioSesion {
  public:
   InicioSesion(const ParametrosInicioSesion& parametros, bd::Conexion& conexion)
@@ -53,8 +73,8 @@ class InicioSesion {
       ctx_.EnPantalla([&] { ctx_.pantalla.OcultarProgreso(); });
       return {};
     }
-    if (!ValidarSesionUsuario()) return Rechazar(mensajeErrorSesion_);
-    if (!ValidarCajasUsuarioSistema())
+    if (!ValidarSesionUsuario() && !SinConexionTrasFalla()) return Rechazar(mensajeErrorSesion_);
+    if (!ValidarCajasUsuarioSistema() && !SinConexionTrasFalla())
       return Rechazar(mensajeErrorCajas_.isEmpty() ? kSinCajaDesconectado : mensajeErrorCajas_);
     // Only values the back office has just accepted may empty the store.
     if (!ctx_.sesion.InicioSesionSinConexion && !VaciarAlmacenDeOtraLicencia()) return {};
@@ -71,27 +91,13 @@ class InicioSesion {
   }
 
  private:
-  // Online, or offline for a user this terminal has confirmed online before;
-  // offline the stored account key replaces the typed one.
+  // Online, or offline for a user this terminal has confirmed online before.
   bool DecidirConexion() {
     if (CheckInternet()) {
       ctx_.sesion.InicioSesionSinConexion = false;
       return true;
     }
-    const TRespuesta ultimo =
-        ValidarUltimoLogueado(ctx_.conexion, ctx_.valores.usuario, ctx_.valores.ClaveRecortada());
-    if (ultimo.IdRespuesta == 0) {
-      ctx_.sesion.InicioSesionSinConexion = true;
-      ctx_.valores.licencia = ultimo.ValorRespuesta;
-      // Every back-office road stays shut until the address is mended: the
-      // user is told now, not at the first of them.
-      const QString motivo = MotivoDireccionServicios();
-      ctx_.EnPantalla([&] {
-        ctx_.pantalla.MostrarLicencia(ultimo.ValorRespuesta);
-        if (!motivo.isEmpty()) ctx_.pantalla.MostrarMensaje(motivo);
-      });
-      return true;
-    }
+    if (EntrarSinConexion()) return true;
     ctx_.sesion.InicioSesionSinConexion = false;
     // Without a usable address the connection is not at fault: say what to mend.
     const QString mensaje = AvisoSinConexion(kSinConexion);
@@ -101,6 +107,29 @@ class InicioSesion {
     });
     return false;
   }
+
+  // Offline when the stored verifier of a user confirmed online accepts the
+  // password; the stored account key then replaces the typed one.
+  bool EntrarSinConexion() {
+    const TRespuesta ultimo =
+        ValidarUltimoLogueado(ctx_.conexion, ctx_.valores.usuario, ctx_.valores.ClaveRecortada());
+    if (ultimo.IdRespuesta != 0) return false;
+    ctx_.sesion.InicioSesionSinConexion = true;
+    ctx_.valores.licencia = ultimo.ValorRespuesta;
+    // Every back-office road stays shut until the address is mended: the
+    // user is told now, not at the first of them.
+    const QString motivo = MotivoDireccionServicios();
+    ctx_.EnPantalla([&] {
+      ctx_.pantalla.MostrarLicencia(ultimo.ValorRespuesta);
+      if (!motivo.isEmpty()) ctx_.pantalla.MostrarMensaje(motivo);
+    });
+    return true;
+  }
+
+  // A host that takes the connection but whose services do not answer
+  // leaves the shop as cut off as no connection at all. A user who cannot
+  // log in offline keeps the failed check's message.
+  bool SinConexionTrasFalla() { return sinRespuesta_ && EntrarSinConexion(); }
 
   ResultadoInicioSesion Rechazar(const QString& mensaje) {
     ctx_.EnPantalla([&] {
@@ -117,11 +146,13 @@ class InicioSesion {
     EscribirLogExcepciones(
         TextoExcepcion(e, QStringLiteral(" No fue posible conectarse a los servicios web : ")));
     mensaje = kServiciosNoDisponibles;
+    sinRespuesta_ = SinRespuestaDelServicio(e);
   }
 
   bool ValidarSesionUsuario() {
     if (ctx_.sesion.InicioSesionSinConexion) return true;
     mensajeErrorSesion_.clear();
+    sinRespuesta_ = false;
     try {
       const auto ws = backoffice::GetwsSeguridadSoap(ctx_.servicios.url, ctx_.servicios.transporte);
       const auto respuesta =
@@ -139,6 +170,7 @@ class InicioSesion {
   bool ValidarCajasUsuarioSistema() {
     if (ctx_.sesion.InicioSesionSinConexion) return true;
     mensajeErrorCajas_.clear();
+    sinRespuesta_ = false;
     try {
       const QList<backoffice::clCajaComercial> cajas =
           backoffice::GetwsComercialSoap(ctx_.servicios.url, ctx_.servicios.transporte)
@@ -302,6 +334,8 @@ class InicioSesion {
   ContextoInicioSesion ctx_;
   QString mensajeErrorSesion_;
   QString mensajeErrorCajas_;
+  // The last check's call failed without a word from the service.
+  bool sinRespuesta_ = false;
   QString mensajeDescarga_;
 };
 

@@ -11,7 +11,8 @@ class Conexion;
 
 // One login, run on a worker thread of its own from start to end:
 // connection check (or the offline check against the stored verifier),
-// the back office's security and register checks, emptying the store for
+// the back office's security and register checks (a check the service
+// never answers takes the offline check too), emptying the store for
 // another account key, recording the user, what the user needs downloaded,
 // and the start of work. The worker's connection is opened first with
 // abrirConexion; it is never used to hold a transaction across a screen

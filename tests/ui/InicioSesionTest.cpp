@@ -18,6 +18,8 @@
 
 #include "ControlesPantallas.h"
 #include "app/Terminal.h"
+#include "backoffice/TransporteFalso.h"
+#include "backoffice/soap/Transporte.h"
 #include "core/modules/LNEmpresas.h"
 #include "core/modules/VerificadorClave.h"
 #include "core/settings/ArchivoConfiguracion.h"
@@ -166,6 +168,14 @@ class Login : public ::testing::Test {
     return Controles(Pagina()).EditUsuario->isEnabled() && Controles(Pagina()).EditPass->isEnabled() &&
            Controles(Pagina()).EditLicencia->isEnabled() &&
            Controles(Pagina()).spdbtnIngresarSistema->isEnabled();
+  }
+
+  // A service that never answers is given up on at once rather than at the
+  // settings' deadline.
+  void PlazoCorto() {
+    backoffice::soap::LimitesTransporte limites;
+    limites.plazoLlamadasMs = 300;
+    Controlador().UsarTransporte(backoffice::soap::NuevoTransporteHttp(limites));
   }
 
   // The login page is given back after a refusal or failure.
@@ -609,6 +619,7 @@ struct Rechazo {
   Guion guion;
   QString clave;
   QString mensaje;
+  QByteArray cuerpo = {};  // when not empty, the operation's whole answer instead
 };
 void PrintTo(const Rechazo& c, std::ostream* os) { *os << c.caso; }
 
@@ -618,7 +629,11 @@ TEST_P(LoginRechazado, ShowsTheReasonAndWritesNothing) {
   const Rechazo& caso = GetParam();
   Abrir();
   AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
-  if (!caso.operacion.isEmpty()) backoffice.Programar(caso.operacion, caso.guion);
+  if (!caso.cuerpo.isEmpty())
+    backoffice.ProgramarCuerpo(caso.operacion,
+                               {[cuerpo = caso.cuerpo](qint64 i) { return i == 0 ? cuerpo : QByteArray(); }});
+  else if (!caso.operacion.isEmpty())
+    backoffice.Programar(caso.operacion, caso.guion);
   const QString usuarios = Usuarios();
 
   Ingresar(QStringLiteral("cajero2"), caso.clave, QStringLiteral("demo"));
@@ -646,11 +661,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {Guion::Modo::Falla},
                 QStringLiteral("secreto2"),
                 kServiciosNoDisponibles},
-        Rechazo{"SecurityAnswerNotXml",
+        // An envelope, however wrong, is the service's own answer: no offline road.
+        Rechazo{"SecurityAnswerWithoutItsResult",
                 QStringLiteral("ValidaCredencialesUsuario"),
-                {Guion::Modo::NoXml},
+                {},
                 QStringLiteral("secreto2"),
-                kServiciosNoDisponibles},
+                kServiciosNoDisponibles,
+                pruebas::SobreRespuesta(QStringLiteral("ValidaCredencialesUsuario"), QString())},
         Rechazo{"RegistersWithTheirMessage",
                 QStringLiteral("ObtenerCajasPorIdTipoSistema"),
                 {Guion::Modo::EstadoDistinto, 4, QStringLiteral("Caja bloqueada")},
@@ -660,12 +677,119 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("ObtenerCajasPorIdTipoSistema"),
                 {Guion::Modo::SoloEstado},
                 QStringLiteral("secreto2"),
-                QStringLiteral("El usuario no cuenta con caja asignada para el sistema Desconectado")},
-        Rechazo{"RegisterServiceDown",
-                QStringLiteral("ObtenerCajasPorIdTipoSistema"),
-                {Guion::Modo::Error500},
-                QStringLiteral("secreto2"),
-                kServiciosNoDisponibles}),
+                QStringLiteral("El usuario no cuenta con caja asignada para el sistema Desconectado")}),
+    [](const auto& info) { return std::string(info.param.caso); });
+
+// The host takes the connection but a check gets no answer of the service's
+// own: the login goes the road of no connection at all.
+struct SinRespuesta {
+  const char* caso;
+  QString operacion;
+  Guion guion;
+  QString licencia;  // as typed
+};
+void PrintTo(const SinRespuesta& c, std::ostream* os) { *os << c.caso; }
+
+class LoginSinRespuesta : public Login, public ::testing::WithParamInterface<SinRespuesta> {};
+
+TEST_P(LoginSinRespuesta, AUserConfirmedOnlineSignsInOfflineWithTheStoredAccountKey) {
+  const SinRespuesta& caso = GetParam();
+  Abrir();
+  if (caso.guion.demoraMs > 0) PlazoCorto();
+  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
+  Bd().Ejecutar("INSERT INTO IdsEmpresa (IdEmpresa, Nombre) VALUES (1, 'Abarrotes')");
+  backoffice.Programar(caso.operacion, caso.guion);
+
+  Ingresar(QStringLiteral("Cajero2"), QStringLiteral(" secreto2 "), caso.licencia);
+
+  ASSERT_TRUE(Controlador().UltimoResultado().Exitoso) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_TRUE(sesion.InicioSesionSinConexion);
+  EXPECT_EQ(Controles(Pagina()).EditLicencia->text(), QStringLiteral("demo"));
+  EXPECT_EQ(sesion.CuentaServicioWeb, QStringLiteral("demo"));
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_FALSE(Controlador().recFondoMensajeLogin2()->isVisible());
+  // Recorded as any login; a key the back office never accepted empties nothing.
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsConfiguracion WHERE Usuario = 'cajero2' AND Licencia = "
+                   "'demo' AND Activo = 1 AND CierreNormal = 0 AND UltimoLogin = 1"),
+            1);
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsEmpresa"), 1);
+  EXPECT_EQ(Operaciones().count(caso.operacion), 1);
+  EXPECT_TRUE(carpeta.Leer(QStringLiteral("LogExcepcionesPosDesconectado.txt"))
+                  .contains(QStringLiteral(" No fue posible conectarse a los servicios web : ")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LoginSinRespuesta,
+                         ::testing::Values(SinRespuesta{"SecurityServiceHangs",
+                                                        QStringLiteral("ValidaCredencialesUsuario"),
+                                                        {Guion::Modo::Normal, 0, {}, 600000},
+                                                        QStringLiteral("otra")},
+                                           SinRespuesta{"SecurityServiceUnavailable",
+                                                        QStringLiteral("ValidaCredencialesUsuario"),
+                                                        {Guion::Modo::NoDisponible},
+                                                        QStringLiteral("otra")},
+                                           SinRespuesta{"SecurityErrorPage",
+                                                        QStringLiteral("ValidaCredencialesUsuario"),
+                                                        {Guion::Modo::Error500},
+                                                        QStringLiteral("otra")},
+                                           SinRespuesta{"SecurityAnswerNotXml",
+                                                        QStringLiteral("ValidaCredencialesUsuario"),
+                                                        {Guion::Modo::NoXml},
+                                                        QStringLiteral("otra")},
+                                           SinRespuesta{"SecurityConnectionDropped",
+                                                        QStringLiteral("ValidaCredencialesUsuario"),
+                                                        {Guion::Modo::CierraConexion},
+                                                        QStringLiteral("otra")},
+                                           // The credentials accepted, the registers unanswered.
+                                           SinRespuesta{"RegisterServiceUnavailable",
+                                                        QStringLiteral("ObtenerCajasPorIdTipoSistema"),
+                                                        {Guion::Modo::NoDisponible},
+                                                        QStringLiteral("demo")},
+                                           SinRespuesta{"RegisterServiceDown",
+                                                        QStringLiteral("ObtenerCajasPorIdTipoSistema"),
+                                                        {Guion::Modo::Error500},
+                                                        QStringLiteral("demo")}),
+                         [](const auto& info) { return std::string(info.param.caso); });
+
+struct SinRespuestaRechazada {
+  const char* caso;
+  QString usuario, clave;
+  Guion guion;  // of the security check
+};
+void PrintTo(const SinRespuestaRechazada& c, std::ostream* os) { *os << c.caso; }
+
+class LoginSinRespuestaRechazado : public Login,
+                                   public ::testing::WithParamInterface<SinRespuestaRechazada> {};
+
+// A user the offline check does not accept keeps the failed check's message.
+TEST_P(LoginSinRespuestaRechazado, ARefusedOfflineCheckShowsTheServicesNoticeAndWritesNothing) {
+  const SinRespuestaRechazada& caso = GetParam();
+  Abrir();
+  if (caso.guion.demoraMs > 0) PlazoCorto();
+  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
+  // Only its first login was online: not usable offline yet.
+  AgregarUsuario(QStringLiteral("gerente"), QStringLiteral("gerente1"), QStringLiteral("demo"));
+  backoffice.Programar(QStringLiteral("ValidaCredencialesUsuario"), caso.guion);
+  const QString usuarios = Usuarios();
+
+  Ingresar(caso.usuario, caso.clave, QStringLiteral("demo"));
+
+  EsperarPaginaDevuelta();
+  EXPECT_FALSE(sesion.InicioSesionSinConexion);
+  EXPECT_EQ(avisos->mensajes, QStringList{kServiciosNoDisponibles});
+  EXPECT_FALSE(Controlador().recFondoMensajeLogin2()->isVisible());
+  EXPECT_EQ(Usuarios(), usuarios);
+  EXPECT_EQ(sesion.UsuarioServicioWeb, QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LoginSinRespuestaRechazado,
+    ::testing::Values(
+        SinRespuestaRechazada{"WrongPassword", "cajero2", "secreto3", {Guion::Modo::NoDisponible}},
+        SinRespuestaRechazada{
+            "OnlyTheFirstLoginWasOnline", "gerente", "gerente1", {Guion::Modo::NoDisponible}},
+        SinRespuestaRechazada{"NeverSeenOnline", "cajero5", "secreto5", {Guion::Modo::NoDisponible}},
+        SinRespuestaRechazada{
+            "NeverSeenOnlineServiceHangs", "cajero5", "secreto5", {Guion::Modo::Normal, 0, {}, 600000}}),
     [](const auto& info) { return std::string(info.param.caso); });
 
 TEST_F(Login, AnotherAccountKeyRefusedByTheBackOfficeLeavesTheStoreAlone) {

@@ -603,6 +603,12 @@ void BackofficeFalso::Atender(const httplib::Request& req, httplib::Response& re
     case Guion::Modo::NoXml:
       return responder(200, QStringLiteral("<html><body><p>Sitio en mantenimiento</body></html>"),
                        "text/html; charset=utf-8");
+    case Guion::Modo::NoDisponible:
+      return responder(
+          503,
+          QStringLiteral("<!DOCTYPE html>\r\n<html><head><title>Service Unavailable</title></head>"
+                         "<body><h2>Service Unavailable</h2></body></html>"),
+          "text/html; charset=utf-8");
     default:
       break;
   }

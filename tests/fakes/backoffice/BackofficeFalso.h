@@ -34,6 +34,7 @@ class BackofficeFalso {
       Falla,            // HTTP 500 with a SOAP fault whose text is `mensaje`
       Error500,         // HTTP 500 with an HTML error page
       NoXml,            // HTTP 200 with an HTML page
+      NoDisponible,     // HTTP 503 with an HTML page, the operation not run (a stopped service)
       PierdeRespuesta,  // the operation runs (a write is kept), then HTTP 502 with an HTML page
       CierraConexion,   // the operation runs (a write is kept), then the connection closes, no answer
       // The operation runs (a write is kept), then Falla's or Error500's answer.
