@@ -386,7 +386,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {QStringLiteral("     Total:") + B(22) + QStringLiteral("$ 10.00"), QString(), QString(),
                     B(10) + QStringLiteral("(DIEZ Dólares 00/100 USD)") + B(10), QString(),
-                    Cambio(QStringLiteral("$ 25.40")), QString()},
+                    // At the rate as given: 10 dollars are 174.57.
+                    Cambio(QStringLiteral("$ 25.43")), QString()},
                    {QStringLiteral("Pesos")}},
         CasoBloque{
             "PaidExactlyTheTotalAtTheRateGivesZeroChange",

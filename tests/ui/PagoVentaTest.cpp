@@ -725,10 +725,10 @@ TEST_F(PagoSolaSinTipoCambio, ThePanelWaitsForTheRateAndShowsTheDollarRowOnceItI
   EXPECT_FALSE(tipo->isVisible());
   EXPECT_TRUE(panel.isEnabled());
   ASSERT_NE(Edicion("edtCat2USD"), nullptr);
-  // 250.50 at 17.50 is 14.31 dollars.
+  // 250.50 at 17.50 take 14.32 dollars (250.60): 14.31 would be 250.43.
   auto* fila = panel.findChild<QWidget*>(QStringLiteral("lytCatalogo2"));
   ASSERT_NE(fila, nullptr);
-  EXPECT_EQ(fila->findChild<QLabel*>()->text(), QStringLiteral("Dólares USD $14.31"));
+  EXPECT_EQ(fila->findChild<QLabel*>()->text(), QStringLiteral("Dólares USD $14.32"));
   // Still only the panel can be used.
   EXPECT_FALSE(p->isEnabled());
   EXPECT_FALSE(Controles(&panel).spdbtnEejcutaVentaCatalogoDinamico->parentWidget()->isHidden());

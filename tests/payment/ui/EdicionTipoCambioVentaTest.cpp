@@ -65,14 +65,17 @@ TEST(EdicionTipoCambioVenta, TheSecondPressStoresOrRefusesTheTypedRate) {
     double tipoCambio;     // the sale's rate afterwards
     const char* mostrado;  // the field afterwards
     bool cambia;           // the page is told of a new rate
+    const char* registro = "";  // in the operations log
   };
+  // A rate is kept as typed, not cut to the company's decimals.
   const Caso casos[] = {
       {"", nullptr, true, 17.5, "", false},
       {"abc", "Favor de ingresar un valor válido!", true, 17.5, "17.50", false},
       {"0", "Favor de ingresar una cantidad mayor a 0", true, 17.5, "17.50", false},
       {"17.5", nullptr, false, 17.5, "17.5", false},
-      {"17.504", nullptr, false, 17.5, "17.504", false},  // the same rate at the company's decimals
-      {"18.255", nullptr, false, 18.26, "18.26", true},
+      {"17.504", nullptr, false, 17.504, "17.504", true, "17.50 a 17.504"},
+      {"18.2534", nullptr, false, 18.2534, "18.2534", true, "17.50 a 18.2534"},
+      {"18.12345678", nullptr, false, 18.123457, "18.123457", true, "17.50 a 18.123457"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.texto);
@@ -91,7 +94,8 @@ TEST(EdicionTipoCambioVenta, TheSecondPressStoresOrRefusesTheTypedRate) {
     const Cambios esperados = c.cambia ? Cambios{{4, c.tipoCambio}} : Cambios{};
     EXPECT_EQ(p.cambios, esperados);
     const QString log = p.a.carpeta.Leer(QLatin1String(kLogOperaciones));
-    EXPECT_EQ(log.contains(QStringLiteral("17.50 a 18.26")), c.cambia) << log.toStdString();
+    EXPECT_EQ(log.contains(QStringLiteral("Se modificó el tipo cambio")), c.cambia) << log.toStdString();
+    if (c.cambia) EXPECT_TRUE(log.contains(QString::fromUtf8(c.registro))) << log.toStdString();
   }
 }
 
