@@ -1,13 +1,40 @@
 #pragma once
 
+#include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace zarvo::pruebas {
+
+// How long a forked child may take. It does little, but whatever it does
+// allocates: a lock that another thread of ours held at the fork (a
+// sanitizer's allocator) is never released in the child, which then waits
+// for ever. A child still there by then is killed and the test fails.
+inline constexpr std::chrono::seconds kPlazoHijo{60};
+
+// Waits for the child `pid` to end, at most `plazo`; one still running is
+// killed (SIGKILL) and reaped. True when it ended by itself.
+inline bool EsperarHijo(pid_t pid, int& estado, std::chrono::milliseconds plazo = kPlazoHijo) {
+  const auto limite = std::chrono::steady_clock::now() + plazo;
+  for (;;) {
+    const pid_t fin = waitpid(pid, &estado, WNOHANG);
+    if (fin == pid) return true;
+    if (fin < 0) return false;
+    if (std::chrono::steady_clock::now() >= limite) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &estado, 0);
+  return false;
+}
 
 namespace detalle {
 
@@ -22,12 +49,13 @@ inline void Pausa(sqlite3_context* contexto, int, sqlite3_value**) {
 // A process killed at a chosen point: `hijo` runs in a forked child, which
 // registers the SQL function pausa() on its own connection with the function
 // it is given (a trigger calls it there), and is killed (SIGKILL) once it
-// pauses. True when it paused and was killed; false when it ended first.
-inline bool MatarEnPausa(const std::function<void(const std::function<void(sqlite3*)>&)>& hijo) {
+// pauses. Fails when it ended first, or neither paused nor ended in time.
+inline ::testing::AssertionResult MatarEnPausa(
+    const std::function<void(const std::function<void(sqlite3*)>&)>& hijo) {
   int tuberia[2];
-  if (pipe(tuberia) != 0) return false;
+  if (pipe(tuberia) != 0) return ::testing::AssertionFailure() << "no pipe for the child";
   const pid_t pid = fork();
-  if (pid < 0) return false;
+  if (pid < 0) return ::testing::AssertionFailure() << "no child forked";
   if (pid == 0) {
     hijo([&tuberia](sqlite3* db) {
       sqlite3_create_function(db, "pausa", 0, SQLITE_UTF8, &tuberia[1], detalle::Pausa, nullptr, nullptr);
@@ -36,13 +64,24 @@ inline bool MatarEnPausa(const std::function<void(const std::function<void(sqlit
   }
   // Only the child writes: a child that ends without pausing reads as 0 here.
   close(tuberia[1]);
+  pollfd espera{tuberia[0], POLLIN, 0};
+  int listos = 0;
+  do {
+    listos = poll(&espera, 1, static_cast<int>(std::chrono::milliseconds(kPlazoHijo).count()));
+  } while (listos < 0 && errno == EINTR);
+  const bool respondio = listos == 1;
   char listo = 0;
-  const ssize_t leidos = read(tuberia[0], &listo, 1);
+  const ssize_t leidos = respondio ? read(tuberia[0], &listo, 1) : 0;
   close(tuberia[0]);
   kill(pid, SIGKILL);
   int estado = 0;
   waitpid(pid, &estado, 0);
-  return leidos == 1 && WIFSIGNALED(estado);
+  if (!respondio)
+    return ::testing::AssertionFailure() << "the child neither paused nor ended within " << kPlazoHijo.count()
+                                         << " s (blocked since the fork?): killed";
+  if (leidos != 1 || !WIFSIGNALED(estado))
+    return ::testing::AssertionFailure() << "the child ended before it paused";
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace zarvo::pruebas

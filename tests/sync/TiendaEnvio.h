@@ -5,6 +5,7 @@
 // warehouse 1, seller user 8) has the forms "Efectivo" (1), "Tarjeta de
 // crédito" (2) and "Dólares" (3, cash in USD).
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "core/store/EsquemaBD.h"
 #include "fakes/backoffice/BackofficeFalso.h"
 #include "support/CarpetaProgramaTemporal.h"
+#include "support/HijoPausado.h"
 #include "support/VentasGuardadas.h"
 #include "sync/ComprobacionIdVenta.h"
 #include "sync/EnvioVentas.h"
@@ -164,17 +166,19 @@ struct TiendaEnvio {
 // The terminal killed (SIGKILL) once the back office has applied the
 // `llamada`-th call of `operacion` and before its answer goes: `enviar` runs
 // in a forked child on a connection of its own to the store, since a
-// connection never crosses a fork. True when the child was killed there; the store is open
-// again afterwards and the operation answered as usual.
-inline bool MatarTrasAplicar(TiendaEnvio& t, const QString& operacion, int llamada,
-                             const std::function<void(bd::Conexion&)>& enviar) {
+// connection never crosses a fork. Succeeds when the child was killed there;
+// a child that never gets there is killed after kPlazoHijo. The store is
+// open again afterwards and the operation answered as usual.
+inline ::testing::AssertionResult MatarTrasAplicar(TiendaEnvio& t, const QString& operacion, int llamada,
+                                                   const std::function<void(bd::Conexion&)>& enviar) {
   const QString archivo = t.carpeta.Archivo(QStringLiteral("envio.s3db"));
-  std::atomic<pid_t> hijo{0};
+  // Shared with the back office's thread, which may still hold the script.
+  const auto hijo = std::make_shared<std::atomic<pid_t>>(0);
   BackofficeFalso::Guion muerte;
   muerte.llamada = llamada;
-  muerte.trasAplicar = [&hijo] {
-    while (hijo.load() == 0) std::this_thread::yield();
-    kill(hijo.load(), SIGKILL);
+  muerte.trasAplicar = [hijo] {
+    while (hijo->load() == 0) std::this_thread::yield();
+    kill(hijo->load(), SIGKILL);
   };
   t.backoffice.Programar(operacion, muerte);
   t.conexion.Cerrar();
@@ -185,13 +189,22 @@ inline bool MatarTrasAplicar(TiendaEnvio& t, const QString& operacion, int llama
     _exit(0);
   }
   int estado = 0;
+  bool termino = false;
   if (pid > 0) {
-    hijo = pid;
-    waitpid(pid, &estado, 0);
+    *hijo = pid;
+    termino = EsperarHijo(pid, estado);
   }
   t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
   t.backoffice.Programar(operacion, {});
-  return pid > 0 && WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL;
+  if (pid < 0) return ::testing::AssertionFailure() << "no child forked";
+  if (!termino)
+    return ::testing::AssertionFailure()
+           << "the child sending " << operacion.toStdString() << " did not end within " << kPlazoHijo.count()
+           << " s (blocked since the fork?): killed";
+  if (!WIFSIGNALED(estado) || WTERMSIG(estado) != SIGKILL)
+    return ::testing::AssertionFailure() << "the child ended before the back office applied call " << llamada
+                                         << " of " << operacion.toStdString();
+  return ::testing::AssertionSuccess();
 }
 
 // The sale of the upload table: a cash sale of 130 paid 100 in cash (20

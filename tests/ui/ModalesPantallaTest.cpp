@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QTableView>
+#include <QThread>
 #include <QTreeWidget>
 #include <algorithm>
 #include <functional>
@@ -171,13 +172,20 @@ class ModalesPantalla : public pruebas::VentaPrueba, public ::testing::WithParam
   }
 
   // Keys go to the window, as a keyboard's do: to the focus, through the
-  // shortcuts.
+  // shortcuts. A millisecond apart at least, as a hand or a scanner is: a
+  // release and a press of one key at the same moment are a held key's
+  // repeat (an Enter that closed a panel, then a whole code and its Enter
+  // typed within that millisecond, made the code's Enter one).
   void Tecla(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier) {
+    QThread::msleep(1);
     QTest::keyClick(ventana->windowHandle(), tecla, modificadores);
   }
   void Alt(char letra) { Tecla(static_cast<Qt::Key>(letra), Qt::AltModifier); }
   void Escribir(const QString& texto) {
-    for (const QChar c : texto) QTest::keyClick(ventana->windowHandle(), c.toLatin1());
+    for (const QChar c : texto) {
+      QThread::msleep(1);
+      QTest::keyClick(ventana->windowHandle(), c.toLatin1());
+    }
   }
   // Typed where the focus is, then Enter: the scanner.
   void Leer(const QString& codigo) {

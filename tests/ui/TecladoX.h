@@ -17,7 +17,8 @@ namespace zarvo::pruebas {
 
 // How a held key's repeats arrive: flagged, or with the flag lost (a busy
 // machine) as a release and a press at one same moment, or as presses with
-// no release between.
+// no release between. They come when the X server's default sends them:
+// the first 660 ms after the press, then 25 a second.
 enum class Repeticiones { Marcadas, ParesMismoMomento, SinSoltar };
 
 inline const char* Nombre(Repeticiones r) {
@@ -50,13 +51,14 @@ class TecladoX {
   // The press alone, its repeats and its release apart: what a handler does
   // between them (a message box it runs) sees the key held.
   void Bajar(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier) {
+    repetidas_ = 0;
     Enviar(QEvent::KeyPress, tecla, modificadores, false);
   }
   void Repetir(Qt::Key tecla, int repeticiones, Repeticiones como,
                Qt::KeyboardModifiers modificadores = Qt::NoModifier) {
     const bool marcadas = como == Repeticiones::Marcadas;
     for (int i = 0; i < repeticiones; ++i) {
-      momento_ += kEntreRepeticiones;
+      momento_ += repetidas_++ == 0 ? kPrimeraRepeticion : kEntreRepeticiones;
       if (como != Repeticiones::SinSoltar) Enviar(QEvent::KeyRelease, tecla, modificadores, marcadas);
       Enviar(QEvent::KeyPress, tecla, modificadores, marcadas);
     }
@@ -69,7 +71,8 @@ class TecladoX {
   }
 
  private:
-  static constexpr quint64 kEntreRepeticiones = 33;
+  static constexpr quint64 kPrimeraRepeticion = 660;
+  static constexpr quint64 kEntreRepeticiones = 40;
   static constexpr quint64 kEntreTeclas = 150;
 
   static QString Texto(Qt::Key tecla) {
@@ -118,6 +121,7 @@ class TecladoX {
   // The server's clock goes on from one keyboard to the next.
   static inline quint64 momento_ = 100000;
   QPointer<QWidget> anterior_;
+  int repetidas_ = 0;  // of the key down now
 };
 
 }  // namespace zarvo::pruebas
