@@ -62,9 +62,9 @@ TEST(EdicionTipoCambioVenta, TheSecondPressStoresOrRefusesTheTypedRate) {
     const char* texto;
     const char* mensaje;  // null: none
     bool sigueEditando;
-    double tipoCambio;     // the sale's rate afterwards
-    const char* mostrado;  // the field afterwards
-    bool cambia;           // the page is told of a new rate
+    double tipoCambio;          // the sale's rate afterwards
+    const char* mostrado;       // the field afterwards
+    bool cambia;                // the page is told of a new rate
     const char* registro = "";  // in the operations log
   };
   // A rate is kept as typed, not cut to the company's decimals.
@@ -95,7 +95,9 @@ TEST(EdicionTipoCambioVenta, TheSecondPressStoresOrRefusesTheTypedRate) {
     EXPECT_EQ(p.cambios, esperados);
     const QString log = p.a.carpeta.Leer(QLatin1String(kLogOperaciones));
     EXPECT_EQ(log.contains(QStringLiteral("Se modificó el tipo cambio")), c.cambia) << log.toStdString();
-    if (c.cambia) EXPECT_TRUE(log.contains(QString::fromUtf8(c.registro))) << log.toStdString();
+    if (c.cambia) {
+      EXPECT_TRUE(log.contains(QString::fromUtf8(c.registro))) << log.toStdString();
+    }
   }
 }
 
