@@ -105,7 +105,8 @@ double ObtenerSaldoVentaCredito(bd::Conexion& conexion, int idVenta, const QStri
       const QString moneda = extranjera.isEmpty() ? a.Texto("ClaveMoneda").trimmed() : extranjera;
       double importe = cortar(a.Real("ImporteMovimiento"));
       if (moneda.compare(clave, Qt::CaseInsensitive) != 0 && tipoCargo != 0)
-        importe = importe * RedondearTipoCambio(a.Real("ValorTipoCambio")) / tipoCargo;
+        importe =
+            ValorEnMonedaBase(importe, a.Real("ValorTipoCambio"), MascaraLeida(formatoNumero)) / tipoCargo;
       pagado = importe >= cargo ? cargo : pagado + importe;
     }
     return cargo - pagado;

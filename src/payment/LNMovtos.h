@@ -60,8 +60,9 @@ double ObtenerCargoTotalVenta(bd::Conexion& conexion, int idVenta);
 // The sale has a charge row of a credit sale (TipoPagoCreCon 1).
 bool ValidarVentaCredito(bd::Conexion& conexion, int idVenta);
 // What is still owed on a credit sale, in its currency: the charge less the
-// payments and reversals, each converted at its own stored rate when its
-// currency differs, amounts cut with the company's number mask.
+// payments and reversals, each worth its amount at its own stored rate
+// (ValorEnMonedaBase) when its currency differs, amounts cut with the
+// company's number mask.
 // 0 when it is not a credit sale or on error.
 double ObtenerSaldoVentaCredito(bd::Conexion& conexion, int idVenta, const QString& formatoNumero);
 // The sale (its local ID) has a payment row. Throws on a store error.
