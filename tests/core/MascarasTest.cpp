@@ -179,3 +179,20 @@ TEST(RedondearEntero, HalvesGoToTheEvenNeighbour) {
 }
 
 }  // namespace
+
+// A rate is kept to six decimals whatever the company's decimals, and shown
+// with at least the mask's.
+TEST(TipoCambio, KeptToSixDecimalsAndShownAsGiven) {
+  EXPECT_DOUBLE_EQ(RedondearTipoCambio(17.2534), 17.2534);
+  EXPECT_DOUBLE_EQ(RedondearTipoCambio(17.12345650), 17.123457);  // half away from zero on the text
+  EXPECT_DOUBLE_EQ(RedondearTipoCambio(17.25 + 1e-12), 17.25);
+  const struct {
+    double tipo;
+    const char* mascara;
+    const char* texto;
+  } casos[] = {
+      {17.25, "###0.00", "17.25"},         {17.5, "###0.00", "17.50"},        {17.2534, "###0.00", "17.2534"},
+      {1250.456, "#,##0.00", "1,250.456"}, {17.123456, "###0.", "17.123456"}, {20, "###0.", "20"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(FormatearTipoCambio(c.tipo, QString::fromLatin1(c.mascara)), c.texto);
+}

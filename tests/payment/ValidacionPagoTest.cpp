@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "VentaCobroPrueba.h"
+#include "payment/LNMovtos.h"
 #include "payment/ValidacionPago.h"
 
 using namespace zarvo;
@@ -316,5 +317,54 @@ TEST(ValidaPagoPedido, DecidesEachMixInItsOrder) {
     if (c.aceptado) {
       EXPECT_DOUBLE_EQ(v.SaldoPorPagar, c.saldo) << c.caso;
     }
+  }
+}
+
+// What the pages propose in a foreign currency covers the balance, and no
+// cent less does; a cash row reads the same whatever version stored it.
+TEST(EfectivoExtranjero, TheProposalCoversTheBalanceAndRowsReadOneWay) {
+  const MascaraLeida dos(QStringLiteral("#,##0.00")), cero(QStringLiteral("#,##0."));
+  const struct {
+    double saldo, tipo;
+    const MascaraLeida& mascara;
+    double propuesta;
+  } propuestas[] = {
+      {25.40, 17.25, dos, 1.48},      // the nearest cent (1.47) is 25.36
+      {75.40, 17.25, dos, 4.38},      // 4.37 is 75.38
+      {37.70, 17.25, dos, 2.19},      // the nearest cent covers it already
+      {75.40, 17.2534, dos, 4.37},    // 75.3974 is 75.40 to the cent
+      {172.71, 17.2534, dos, 10.01},  // a sale of 10.01 dollars, converted once
+      {100, 1, dos, 100},
+      {0.01, 17.25, dos, 0.01},
+      {0, 17.25, dos, 0},
+      {100, 17.25, cero, 6},
+  };
+  for (const auto& p : propuestas) {
+    SCOPED_TRACE(p.saldo);
+    EXPECT_DOUBLE_EQ(ImporteQueCubre(p.saldo, p.tipo, p.mascara), p.propuesta);
+  }
+  for (const double tipo : {17.25, 17.2534, 0.0581, 1250.456})
+    for (int centavos = 100; centavos <= 100000; centavos += 37) {
+      const double saldo = centavos / 100.0;
+      const double a = ImporteQueCubre(saldo, tipo, dos);
+      ASSERT_GE(ValorEnMonedaBase(a, tipo, dos), saldo) << saldo << " at " << tipo;
+      ASSERT_LT(ValorEnMonedaBase(dos.Redondear(a - 0.01), tipo, dos), saldo) << saldo << " at " << tipo;
+    }
+
+  const struct {
+    double importe, tipo, cambio;
+    double valor, cambioLeido;
+  } filas[] = {
+      {10, 17.2534, 134.83, 172.53, 134.83},
+      {4.37, 17.25, 0.0675, 75.38, 0.07},  // an earlier version's row
+      {2.19, 17.25, -0.0025, 37.78, 0},    // never a negative change
+      {50, 0, 0, 50, 0},                   // no rate stored: 1
+  };
+  for (const auto& f : filas) {
+    SCOPED_TRACE(f.importe);
+    const EfectivoLeido e = LeerEfectivo(f.importe, f.tipo, f.cambio, dos);
+    EXPECT_DOUBLE_EQ(e.Valor, f.valor);
+    EXPECT_DOUBLE_EQ(e.Cambio, f.cambioLeido);
+    EXPECT_DOUBLE_EQ(e.Neto(), f.valor - f.cambioLeido);
   }
 }
