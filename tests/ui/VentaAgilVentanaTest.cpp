@@ -1273,6 +1273,42 @@ TEST_F(VentaAgilAbierta, ACustomerWhoseCurrencyIsNotInTheStoreIsNotTaken) {
   EXPECT_EQ(ctl->lblMensajeVentaAgil->text(), QStringLiteral("Indique un Cliente"));
 }
 
+// A dollar customer chosen with no rate for today: the sale is that
+// customer's whether the rate window is answered or cancelled, and the
+// header says so; cancelled, the next product asks for the rate again.
+TEST_F(VentaAgilAbierta, ADollarCustomerWhoseRateWindowIsCancelledIsTheOneShown) {
+  ElegirVentaAgil();
+  ASSERT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("PÚBLICO EN GENERAL"));
+  Bd().Ejecutar("DELETE FROM IdsTiposCambio");
+  auto* captura = ventana->findChild<ui::RecValorTipoCambio*>(QStringLiteral("RecValorTipoCambio"));
+  ASSERT_NE(captura, nullptr);
+  auto* titulo = captura->findChild<QLabel*>(QStringLiteral("lblTituloTipoCambio"));
+  auto* edicion = captura->findChild<QLineEdit*>(QStringLiteral("edtTipoCambio"));
+  auto* cancelar = captura->findChild<QPushButton*>(QStringLiteral("spdbtnCancelarTipoCambio"));
+  ASSERT_TRUE(titulo && edicion && cancelar);
+
+  ElegirClienteNumero(QStringLiteral("0004"));
+  ASSERT_TRUE(captura->isVisible()) << Mensajes();
+  EXPECT_EQ(titulo->text(), QStringLiteral("Cliente"));
+  QTest::mouseClick(cancelar, Qt::LeftButton);
+  ASSERT_FALSE(captura->isVisible());
+  EXPECT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("Importadora del Norte"));
+  EXPECT_TRUE(ctl->layTipoCambioClienteAgil->isVisible());
+  EXPECT_EQ(ctl->lblMonedaTipoCambioClienteAgil->text(), QStringLiteral("USD"));
+  EXPECT_TRUE(ctl->edtProductoVentaAgil->hasFocus());
+
+  // The product is the dollar customer's: its rate is asked for first.
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_TRUE(captura->isVisible()) << Mensajes();
+  EXPECT_EQ(titulo->text(), QStringLiteral("Cliente"));
+  EXPECT_EQ(Renglones().Cantidad(), 0);
+  QTest::keyClicks(edicion, QStringLiteral("17.25"));
+  QTest::keyClick(edicion, Qt::Key_Return);
+  ASSERT_FALSE(captura->isVisible());
+  EXPECT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("Importadora del Norte"));
+  EXPECT_EQ(ctl->edtTIpoCambioClienteAgil->text(), QStringLiteral("17.25"));
+}
+
 // A deposit made from the quick sale of a dollar customer: with no rate
 // for today the rate capture opens for the customer; with one, the key pad
 // is back and the product edit has the focus.
