@@ -233,7 +233,8 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "IdUsuarioAperturaCaja:INTEGER, FechaHoraAperturaCaja:TEXT, IdUsuarioCierreCaja:INTEGER, "
      "FechaHoraCierreCaja:TEXT, IdCorteCaja:INTEGER, IdCaja:INTEGER, "
      "IdCorteCajaServidor:INTEGER, FechaCierre:TEXT, EnvioEnCurso:INTEGER, EnvioEnCursoDesde:TEXT, "
-     "RechazoServidor:TEXT, IdTecleado:INTEGER, IdRechazado:INTEGER, TurnoEnviado:TEXT"},
+     "RechazoServidor:TEXT, IdTecleado:INTEGER, IdRechazado:INTEGER, TurnoEnviado:TEXT, "
+     "IdCorteAjeno:INTEGER"},
     {"IdsConceptosSkims", "IdConceptoSkim:INTEGER, ConceptoSkim:TEXT, Baja:TEXT, IdTipoSkim:INTEGER"},
     {"IdsProductosCaracteristicas",
      "IdProductoCaracteristica:INTEGER pk ai, IdProductoCaracteristicaServidor:Integer, "

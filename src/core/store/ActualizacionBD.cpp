@@ -166,6 +166,9 @@ constexpr std::array<ColumnaAgregada, 115> kColumnasAgregadas{{
     // The same for a shift's and a skim's request.
     {"IdsTurnos", "TurnoEnviado", "TEXT", {}},
     {"IdsSkims", "SkimEnviado", "TEXT", {}},
+    // A shift the back office holds under a cut id it refused afterwards,
+    // until a manager says it was put right there.
+    {"IdsTurnos", "IdCorteAjeno", "INTEGER", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {

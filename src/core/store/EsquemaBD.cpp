@@ -337,7 +337,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "FechaHoraAperturaCaja TEXT, IdUsuarioCierreCaja INTEGER, FechaHoraCierreCaja TEXT, "
      "IdCorteCaja INTEGER, IdCaja INTEGER, IdCorteCajaServidor INTEGER, FechaCierre TEXT, "
      "EnvioEnCurso INTEGER, EnvioEnCursoDesde TEXT, RechazoServidor TEXT, IdTecleado INTEGER, "
-     "IdRechazado INTEGER, TurnoEnviado TEXT)",
+     "IdRechazado INTEGER, TurnoEnviado TEXT, IdCorteAjeno INTEGER)",
      "IdTurno"},  // 49
     {"IdsConceptosSkims",
      "CREATE TABLE IF NOT EXISTS IdsConceptosSkims (IdConceptoSkim INTEGER, "
