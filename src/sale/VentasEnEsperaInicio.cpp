@@ -41,21 +41,26 @@ QList<VentaAbierta> LeerVentasAbiertas(bd::Conexion& conexion) {
 
 }  // namespace
 
-QString AvisoVentasEnEsperaAlIniciar(bd::Conexion& conexion, const QString& guardado) {
+AvisoInicio AvisoVentasEnEsperaAlIniciar(bd::Conexion& conexion, const QString& guardado) {
+  // The words AvisoVentaEnEspera writes: the sale, and its register when named.
+  static const QRegularExpression kLineaVenta(
+      QStringLiteral("^Venta (\\S+) en espera(?: en (.+?))?: se retoma "));
   QList<VentaAbierta> ventas;
+  bool leidas = true;
   try {
     ventas = LeerVentasAbiertas(conexion);
   } catch (const std::exception& e) {
     EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error al leer las ventas en espera : ")));
-    return guardado;
+    leidas = false;
   }
-  // The words AvisoVentaEnEspera writes: the sale, and its register when named.
-  static const QRegularExpression kLineaVenta(
-      QStringLiteral("^Venta (\\S+) en espera(?: en (.+?))?: se retoma "));
-  QStringList lineas;
+  QStringList lineas, otras;
   for (const QString& linea : guardado.split(u'\n', Qt::SkipEmptyParts)) {
     const QRegularExpressionMatch venta = kLineaVenta.match(linea);
     if (!venta.hasMatch()) {
+      otras << linea;
+      continue;
+    }
+    if (!leidas) {
       lineas << linea;
       continue;
     }
@@ -70,7 +75,7 @@ QString AvisoVentasEnEsperaAlIniciar(bd::Conexion& conexion, const QString& guar
   }
   for (const VentaAbierta& abierta : std::as_const(ventas))
     if (!abierta.nombrada) lineas << abierta.linea;
-  return lineas.join(u'\n');
+  return {lineas.join(u'\n'), otras.join(u'\n')};
 }
 
 }  // namespace zarvo
