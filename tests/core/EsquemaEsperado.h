@@ -84,7 +84,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "PorcDescuentoGlobal:Real, IdEmpresa:INTEGER, DescuentoTotal:REAL, IdVendedor:INTEGER, "
      "ClaveMoneda:TEXT, ValorTipoCambio:REAL, ClaveMonedaBase:TEXT, Referencia:TEXT, UUIDPedido:TEXT, "
      "EnvioEnCurso:INTEGER, EstadoPosteo:INTEGER, PosteoEnCursoDesde:TEXT, RespuestaPerdidaDesde:TEXT, "
-     "LecturasFallidas:INTEGER, MotivoPorConfirmar:TEXT, OtraVentaBackoffice:INTEGER"},
+     "LecturasFallidas:INTEGER, MotivoPorConfirmar:TEXT, OtraVentaBackoffice:INTEGER, EnVentaAgil:INTEGER"},
     {"IdsPedidosDetalle",
      "ID:INTEGER pk ai, IDPEd:INTEGER, IDPRoducto:INTEGER, Cantidad:REAL, PrecioUnitario:REAL, "
      "SubTotal:REAL, Total:REAL, IDPEdidoDetalle:INTEGER, ImporteDescuento:REAL, "

@@ -101,6 +101,26 @@ TEST_F(VentasEnEsperaInicio, TheWrittenNoticeKeepsItsWordsAndAddsOnlyWhatTheStor
   for (const Caso& c : casos) EXPECT_EQ(Aviso(c.guardado), c.aviso) << c.nombre;
 }
 
+// The page that held a sale last names its road, whatever its register:
+// FR-2 held on the sale page of the quick-sale register, FA-8 taken up on
+// the quick sale. Paid in part, it is taken up only on the quick sale.
+TEST_F(VentasEnEsperaInicio, ASaleIsNamedByThePageThatHeldItLast) {
+  const auto id = [this](const char* venta) {
+    bd::Sentencia s =
+        conexion.Preparar("SELECT ID FROM IdsPedidos WHERE Serie || '-' || FolioVenta = :PVenta");
+    s.Enlazar("PVenta", QString::fromUtf8(venta));
+    return s.Siguiente() ? s.Entero("ID") : 0;
+  };
+  const QString kFA8Agil =
+      QStringLiteral("Venta FA-8 en espera en Caja 1: se retoma en esa caja, con Buscar Venta (Alt+V)");
+  MarcarPaginaVentaEnEspera(conexion, id("FR-2"), false);
+  MarcarPaginaVentaEnEspera(conexion, id("FA-9"), false);
+  EXPECT_EQ(Aviso({}), (QStringList{kFA8, kFR2EnVentas, kFA9}));
+  MarcarPaginaVentaEnEspera(conexion, id("FR-2"), true);
+  MarcarPaginaVentaEnEspera(conexion, id("FA-8"), true);
+  EXPECT_EQ(Aviso({}), (QStringList{kFA8Agil, kFR2, kFA9}));
+}
+
 TEST_F(VentasEnEsperaInicio, AStoreThatCannotBeReadLeavesTheWrittenNoticeAndIsLogged) {
   conexion.Ejecutar("DROP TABLE IdsPedidos");
   const QString otra = QStringLiteral("Revise la impresora de tickets");

@@ -557,10 +557,11 @@ TEST(EnvioCortes, ShiftsAndSkimsGoUntilTheyArriveAndNeverTwice) {
         const sync::ResultadoCorrida terminada{
             sync::FinCorrida::Terminada, sync::kSincronizacionTerminada, {}};
         // A shift whose answer was lost is named with the skims it holds back.
-        if (caso.porConfirmar == turno && caso.esperan[0] == 'Y')
+        if (caso.porConfirmar == turno && caso.esperan[0] == 'Y') {
           EXPECT_EQ(sync::MensajeFinal(terminada, r.PorConfirmar, !r.Correcto, r.SinEnviar, {}, r.EnEspera),
                     QStringLiteral("Sincronización terminada con errores\nPor confirmar con el servidor: ") +
                         turno + QStringLiteral("\nEn espera: ") + esperan.join(u", "));
+        }
         if (!caso.sinEnviar.isEmpty()) {
           EXPECT_EQ(
               sync::MensajeFinal(terminada, r.PorConfirmar, !r.Correcto, r.SinEnviar, {}, r.EnEspera),

@@ -996,13 +996,16 @@ TEST(PorConfirmar, APieceBroughtBackLeavesTheRefusedIdOnNoRowOfIt) {
   t.backoffice.Limpiar();
   tienda.Correr();
   EXPECT_EQ(tienda.Escrituras(), QStringList());
+  // The shift stays in the back office under 999, for a manager to put right.
   const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
-  ASSERT_EQ(lista.size(), 1);
+  ASSERT_EQ(lista.size(), 2);
   EXPECT_EQ(lista[0].Descripcion,
             QStringLiteral("corte de caja 1 (el back office respondió: Forma de pago rechazada)"));
+  EXPECT_EQ(lista[1].Tipo, TipoPorConfirmar::TurnoCorteAjeno);
   ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true,
                                          t.backoffice.CortesRecibidos().value(0).IdCorteCaja,
                                          QStringLiteral("ana")));
+  ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[1], true, 0, QStringLiteral("ana")));
   t.backoffice.Limpiar();
   tienda.Correr();
   EsperarTodoUnaVez(tienda);
@@ -1034,7 +1037,7 @@ TEST(PorConfirmar, AShiftTakenUnderARefusedCutIdIsListedUntilPutRight) {
   t.backoffice.Programar(F,
                          {Guion::Modo::EstadoDistinto, 1, QStringLiteral("El corte de caja 999 no existe")});
   EXPECT_TRUE(tienda.Correr().EnPanel);
-  ASSERT_EQ(tienda.Escrituras(), (QStringList{TU, F}));
+  ASSERT_EQ(tienda.Escrituras(), (QStringList{TU, SK, F}));
   const QString idTurno = t.Valor("SELECT IdTurnoServidor FROM IdsTurnos WHERE IdTurno = 4");
   ASSERT_GT(idTurno.toInt(), 0);
 

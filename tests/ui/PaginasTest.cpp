@@ -404,12 +404,14 @@ TEST(Paginas, TheLoginPagesCutNeverHidesTheStoresHeldSales) {
     EXPECT_EQ(mostradas.mid(0, c.ventas), propias);
     const QStringList resto = mostradas.mid(c.ventas);
     EXPECT_EQ(!resto.isEmpty() && resto.last() == QStringLiteral("…"), c.corte);
-    if (c.corte)
+    if (c.corte) {
       EXPECT_EQ(resto.mid(0, resto.size() - 1), archivo.mid(0, resto.size() - 1));
-    else
+    } else {
       EXPECT_EQ(resto, archivo);
+    }
     // The file's lines fill at most what the store's leave of the eight.
-    if (c.ventas < 8 && c.otras > 0)
+    if (c.ventas < 8 && c.otras > 0) {
       EXPECT_LE(aviso->heightForWidth(aviso->width()), 8 * aviso->fontMetrics().lineSpacing());
+    }
   }
 }

@@ -1631,6 +1631,45 @@ class FinSesion : public VentaAgilVentana, public ::testing::WithParamInterface<
   }
 };
 
+// Killed with a ticket held on the sale page of this quick-sale register
+// and a quick sale open, no notice written: the start names each by the
+// page that held it, read from the store.
+TEST_F(VentaAgilVentana, AfterACrashEachHeldSaleIsNamedByThePageThatHeldIt) {
+  Escanear(QStringLiteral("7501026005947"));
+  ASSERT_EQ(Filas(), 1) << Mensajes();
+  QTest::keyClick(ventana.get(), Qt::Key_N, Qt::AltModifier);
+  ASSERT_TRUE(pruebas::Esperar([&] { return Filas() == 0; })) << Mensajes();
+  const int enVentas = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  const int enAgil = a->Venta().Pedido().IdPedido;
+  ASSERT_GT(enAgil, enVentas) << Mensajes();
+  const auto nombre = [this](int id) {
+    return Valor("SELECT Serie || '-' || FolioVenta AS v FROM IdsPedidos WHERE ID = :PId", id);
+  };
+  const QString aviso =
+      QStringLiteral(
+          "Venta %1 en espera en Caja Ágil: se retoma en esa caja, en Ventas (Alt+V)\n"
+          "Venta %2 en espera en Caja Ágil: se retoma en esa caja, con Buscar Venta (Alt+V)")
+          .arg(nombre(enVentas), nombre(enAgil));
+
+  // Nothing of the close runs: the window is gone as the process would be.
+  ASSERT_TRUE(LeerAvisoInicioSesion().isEmpty());
+  p = nullptr;
+  a = nullptr;
+  ctl.reset();
+  ventana.reset();
+  almacen.Cerrar();
+  auto grabador = std::make_unique<pruebas::AvisosGrabador>();
+  avisos = grabador.get();
+  ventana = app::ArmarTerminal(sesion, almacen, std::move(grabador));
+  ventana->resize(1200, 800);
+  ventana->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+  auto* login = ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
+  EXPECT_EQ(Controles(login).lblAvisoLogin->text(), aviso);
+}
+
 TEST_P(FinSesion, WhatThePagesShowIsStoredAndNamedAtTheNextStart) {
   const CasoFinSesion& c = GetParam();
   int id = 0;  // the order the road leaves waiting

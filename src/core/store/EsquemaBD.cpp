@@ -111,7 +111,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "PorcDescuentoGlobal Real, IdEmpresa INTEGER, DescuentoTotal REAL, IdVendedor INTEGER, "
      "ClaveMoneda TEXT, ValorTipoCambio REAL, ClaveMonedaBase TEXT, Referencia TEXT, UUIDPedido TEXT, "
      "EnvioEnCurso INTEGER, EstadoPosteo INTEGER, PosteoEnCursoDesde TEXT, RespuestaPerdidaDesde TEXT, "
-     "LecturasFallidas INTEGER, MotivoPorConfirmar TEXT, OtraVentaBackoffice INTEGER)",
+     "LecturasFallidas INTEGER, MotivoPorConfirmar TEXT, OtraVentaBackoffice INTEGER, EnVentaAgil INTEGER)",
      "ID"},  // 15
     {"IdsPedidosDetalle",
      "CREATE TABLE IF NOT EXISTS IdsPedidosDetalle (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
