@@ -1647,11 +1647,13 @@ TEST_F(VentaAgilVentana, AfterACrashEachHeldSaleIsNamedByThePageThatHeldIt) {
   const auto nombre = [this](int id) {
     return Valor("SELECT Serie || '-' || FolioVenta AS v FROM IdsPedidos WHERE ID = :PId", id);
   };
-  const QString aviso =
-      QStringLiteral(
-          "Venta %1 en espera en Caja Ágil: se retoma en esa caja, en Ventas (Alt+V)\n"
-          "Venta %2 en espera en Caja Ágil: se retoma en esa caja, con Buscar Venta (Alt+V)")
-          .arg(nombre(enVentas), nombre(enAgil));
+  // Oldest first: the pages' clocks differ here, so the order is not the point.
+  QStringList aviso{
+      QStringLiteral("Venta %1 en espera en Caja Ágil: se retoma en esa caja, en Ventas (Alt+V)")
+          .arg(nombre(enVentas)),
+      QStringLiteral("Venta %1 en espera en Caja Ágil: se retoma en esa caja, con Buscar Venta (Alt+V)")
+          .arg(nombre(enAgil))};
+  aviso.sort();
 
   // Nothing of the close runs: the window is gone as the process would be.
   ASSERT_TRUE(LeerAvisoInicioSesion().isEmpty());
@@ -1667,7 +1669,9 @@ TEST_F(VentaAgilVentana, AfterACrashEachHeldSaleIsNamedByThePageThatHeldIt) {
   ventana->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
   auto* login = ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
-  EXPECT_EQ(Controles(login).lblAvisoLogin->text(), aviso);
+  QStringList mostrado = Controles(login).lblAvisoLogin->text().split(u'\n');
+  mostrado.sort();
+  EXPECT_EQ(mostrado, aviso);
 }
 
 TEST_P(FinSesion, WhatThePagesShowIsStoredAndNamedAtTheNextStart) {

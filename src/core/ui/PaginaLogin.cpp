@@ -183,7 +183,9 @@ void PaginaLogin::MostrarAviso(const QString& aviso) {
 void PaginaLogin::MostrarTexto(const QString& aviso) {
   lblAvisoLogin->setText(aviso);
   // Centred in the layout the label is given its hint's height, not the
-  // one its wrapped lines need: it asks for that height itself.
+  // one its wrapped lines need: it asks for that height itself (the last
+  // notice's height off first, or it would never shrink).
+  lblAvisoLogin->setMinimumHeight(0);
   lblAvisoLogin->setMinimumHeight(aviso.isEmpty() ? 0
                                                   : lblAvisoLogin->heightForWidth(lblAvisoLogin->width()));
   lblAvisoLogin->setVisible(!aviso.isEmpty());
