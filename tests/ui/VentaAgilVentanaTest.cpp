@@ -1295,6 +1295,7 @@ TEST_F(VentaAgilAbierta, ADollarCustomerWhoseRateWindowIsCancelledIsTheOneShown)
   EXPECT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("Importadora del Norte"));
   EXPECT_TRUE(ctl->layTipoCambioClienteAgil->isVisible());
   EXPECT_EQ(ctl->lblMonedaTipoCambioClienteAgil->text(), QStringLiteral("USD"));
+  EXPECT_EQ(ctl->edtTIpoCambioClienteAgil->text(), QString());  // none given yet
   EXPECT_TRUE(ctl->edtProductoVentaAgil->hasFocus());
 
   // The product is the dollar customer's: its rate is asked for first.

@@ -1102,8 +1102,10 @@ void tbiVentaAgil::ProductoIngresado(const ResultadoAgil& r) {
     }
     case E::SolicitarTipoCambio:
       // The sale is already the new customer's, whether the rate is given
-      // or not: the header says so before the window opens.
+      // or not: the header says so before the window opens, with no rate
+      // shown for it until one is given.
       Refrescar();
+      if (r.ContextoTipoCambio == kContextoTipoCambioCliente) edtTIpoCambioClienteAgil->clear();
       if (PedirTipoCambio) {
         const QString contexto = r.ContextoTipoCambio;
         PedirTipoCambio(
