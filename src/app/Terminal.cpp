@@ -174,7 +174,7 @@ std::unique_ptr<ui::TfrmLumeqPOS> ArmarTerminal(Sesion& sesion, AlmacenLocal& al
   historial->ObtenerVentaWeb = [ventaWeb] { ventaWeb->spdbtnObtenerVentaWebClick(); };
   // What the store holds waiting is named at the start, whatever the last
   // session's end could write.
-  ventana->AvisoAlIniciar = [tfrmAviso = ventana.get()](const QString& guardado) {
+  ventana->AvisoAlIniciar = [tfrmAviso = ventana.get()](const QString& guardado) -> AvisoInicio {
     return AvisoVentasEnEsperaAlIniciar(tfrmAviso->almacen().DatosLumeqsysVR(), guardado);
   };
   ventana->Iniciar();

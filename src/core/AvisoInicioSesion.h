@@ -16,6 +16,14 @@ inline constexpr qint64 kMaximoAvisoInicioSesion = 4096;
 // (control characters, invalid bytes) is left out, and so is a line cut by
 // the limit. A file that held such lines is logged.
 QString LeerAvisoInicioSesion();
+// The notice at a start: the store's own lines on sales it holds waiting,
+// shown first and whole, and the file's other lines, cut to what fits
+// under them.
+struct AvisoInicio {
+  QString Propio;
+  QString Archivo;
+};
+
 // Empty: nothing waits, the file goes. A failure is logged; the notice
 // then only lasts as long as the window.
 void GuardarAvisoInicioSesion(const QString& aviso);

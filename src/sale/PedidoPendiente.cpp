@@ -10,6 +10,7 @@
 #include "payment/LNPedidos.h"
 #include "payment/ResumenPedido.h"
 #include "sale/Venta.h"
+#include "sale/VentasEnEsperaInicio.h"
 
 namespace zarvo {
 
@@ -54,6 +55,7 @@ PedidoEstacionado InsertarPedidoVentaPendiente(bd::Conexion& conexion, const Ven
     pedido.ClaveMonedaBase = caja.ClaveMonedaEmpresa;
     pedido.Ahora = datos.Ahora;
     const PedidoEscrito escrito = EscribirPedido(conexion, pedido);
+    MarcarPaginaVentaEnEspera(conexion, escrito.IdPedido, false);
     // Open, it keeps its total and balance for the lookups that list it.
     EscribirResumenPedido(conexion, escrito.IdPedido);
     transaccion.Confirmar();

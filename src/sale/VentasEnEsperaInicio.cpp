@@ -23,8 +23,8 @@ struct VentaAbierta {
 
 QList<VentaAbierta> LeerVentasAbiertas(bd::Conexion& conexion) {
   bd::Sentencia s = conexion.Preparar(
-      "SELECT ID, Serie, FolioVenta, IdCaja, IdEmpresa FROM IdsPedidos WHERE CAST(IdEstatus AS INTEGER) = "
-      ":PAbierto ORDER BY Fecha, ID");
+      "SELECT ID, Serie, FolioVenta, IdCaja, IdEmpresa, EnVentaAgil FROM IdsPedidos WHERE CAST(IdEstatus AS "
+      "INTEGER) = :PAbierto ORDER BY Fecha, ID");
   s.Enlazar("PAbierto", kIdEstatusAbierto);
   QList<VentaAbierta> ventas;
   while (s.Siguiente()) {
@@ -32,7 +32,9 @@ QList<VentaAbierta> LeerVentasAbiertas(bd::Conexion& conexion) {
     venta.nombre = s.Texto("Serie") + QLatin1Char('-') + s.Texto("FolioVenta");
     const TCaja caja = ObtenerCajaPorIdCaja(conexion, s.Entero("IdCaja"), s.Entero("IdEmpresa"));
     venta.caja = caja.Caja.trimmed();
-    const bool agil = caja.ParaVentaAgil || TienePagos(conexion, s.Entero("ID"));
+    const bool pagina = !s.EsNulo("EnVentaAgil");
+    const bool agil =
+        TienePagos(conexion, s.Entero("ID")) || (pagina ? s.Entero("EnVentaAgil") != 0 : caja.ParaVentaAgil);
     venta.linea = AvisoVentaEnEspera(venta.nombre, agil ? kRetomaEnVentaAgil : kRetomaEnVentas, venta.caja);
     ventas.append(venta);
   }
@@ -41,21 +43,26 @@ QList<VentaAbierta> LeerVentasAbiertas(bd::Conexion& conexion) {
 
 }  // namespace
 
-QString AvisoVentasEnEsperaAlIniciar(bd::Conexion& conexion, const QString& guardado) {
+AvisoInicio AvisoVentasEnEsperaAlIniciar(bd::Conexion& conexion, const QString& guardado) {
+  // The words AvisoVentaEnEspera writes: the sale, and its register when named.
+  static const QRegularExpression kLineaVenta(
+      QStringLiteral("^Venta (\\S+) en espera(?: en (.+?))?: se retoma "));
   QList<VentaAbierta> ventas;
+  bool leidas = true;
   try {
     ventas = LeerVentasAbiertas(conexion);
   } catch (const std::exception& e) {
     EscribirLogExcepciones(TextoExcepcion(e, QStringLiteral(" Error al leer las ventas en espera : ")));
-    return guardado;
+    leidas = false;
   }
-  // The words AvisoVentaEnEspera writes: the sale, and its register when named.
-  static const QRegularExpression kLineaVenta(
-      QStringLiteral("^Venta (\\S+) en espera(?: en (.+?))?: se retoma "));
-  QStringList lineas;
+  QStringList lineas, otras;
   for (const QString& linea : guardado.split(u'\n', Qt::SkipEmptyParts)) {
     const QRegularExpressionMatch venta = kLineaVenta.match(linea);
     if (!venta.hasMatch()) {
+      otras << linea;
+      continue;
+    }
+    if (!leidas) {
       lineas << linea;
       continue;
     }
@@ -70,7 +77,21 @@ QString AvisoVentasEnEsperaAlIniciar(bd::Conexion& conexion, const QString& guar
   }
   for (const VentaAbierta& abierta : std::as_const(ventas))
     if (!abierta.nombrada) lineas << abierta.linea;
-  return lineas.join(u'\n');
+  return {lineas.join(u'\n'), otras.join(u'\n')};
+}
+
+void MarcarPaginaVentaEnEspera(bd::Conexion& conexion, int idPedido, bool ventaAgil) {
+  bd::Sentencia s = conexion.Preparar("UPDATE IdsPedidos SET EnVentaAgil = :PAgil WHERE ID = :PID");
+  s.Enlazar("PAgil", ventaAgil ? 1 : 0).Enlazar("PID", idPedido).Ejecutar();
+}
+
+void AnotarPaginaEspera(bd::Conexion& conexion, int idPedido, bool ventaAgil) {
+  try {
+    MarcarPaginaVentaEnEspera(conexion, idPedido, ventaAgil);
+  } catch (const std::exception& e) {
+    EscribirLogExcepciones(
+        TextoExcepcion(e, QStringLiteral(" Error al anotar la pantalla de la venta en espera : ")));
+  }
 }
 
 }  // namespace zarvo

@@ -449,9 +449,11 @@ class EnvioCorte {
   // a manager, and nothing more of it goes.
   bool CorteDesconocido(const Corte& corte, const QString& rechazo) {
     if (!SinProbar(c_.conexion, PiezaConId::EncabezadoCorte, corte.Id, corte.IdCorteServidor)) return false;
-    // Its shift stays in the back office under the refused id.
+    // Its shift stays in the back office under the refused id: a manager
+    // is shown it until it is put right there.
     const TTurno turno = ObtenerTurnoPorIdCorteCaja(c_.conexion, corte.Id);
-    if (turno.IdTurnoServidor > 0 && turno.IdCorteCajaServidor == corte.IdCorteServidor)
+    const bool turnoAjeno = turno.IdTurnoServidor > 0 && turno.IdCorteCajaServidor == corte.IdCorteServidor;
+    if (turnoAjeno)
       EscribirLogExcepciones(
           QStringLiteral("El turno %1 llegó al back office (id %2) con el id de corte %3, que el back office "
                          "no aceptó después para el corte de caja %4")
@@ -459,7 +461,11 @@ class EnvioCorte {
               .arg(turno.IdTurnoServidor)
               .arg(corte.IdCorteServidor)
               .arg(corte.Id));
+    bd::Transaccion transaccion(c_.conexion);
+    if (turnoAjeno) MarcarTurnoCorteAjeno(c_.conexion, turno.IdTurno, corte.IdCorteServidor);
     Rechazar(c_.conexion, PiezaConId::EncabezadoCorte, corte.Id, corte.IdCorteServidor, rechazo);
+    transaccion.Confirmar();
+    if (turnoAjeno) r_.EnPanel = true;
     Devuelto(NombreGuardado(PiezaConId::EncabezadoCorte, corte.Id, corte.Id));
     Retenidos(corte.Id, ObtenerTurnoPorIdCorteCaja(c_.conexion, corte.Id));
     devuelto_ = true;
@@ -645,9 +651,14 @@ class EnvioCorte {
     if (idTurnoServidor <= 0) {
       turno.IdCorteCajaServidor = corte.IdCorteServidor;
       std::optional<QString> rechazo;
-      if (!turno.EnvioEnCurso)
-        idTurnoServidor = Nombrado(nombreTurno, turno.EnvioEnCurso,
-                                   [&] { return SincronizarTurno(c_.conexion, destino, turno, &rechazo); });
+      if (!turno.EnvioEnCurso) try {
+          idTurnoServidor = Nombrado(nombreTurno, turno.EnvioEnCurso,
+                                     [&] { return SincronizarTurno(c_.conexion, destino, turno, &rechazo); });
+        } catch (const ErrorSoap&) {
+          // Its skims wait on that answer as well, and are named with it.
+          if (turno.EnvioEnCurso) EsperanTurno(turno);
+          throw;
+        }
       // A shift taken under the cut's typed id proves nothing of it: the
       // back office takes a shift under any cut it holds, another
       // terminal's too. Only the cut's own forms and details do.
@@ -661,9 +672,7 @@ class EnvioCorte {
           ListarPorConfirmar(nombreTurno);
         else
           SinEnviar(nombreTurno);
-        // Its skims need its id.
-        for (const TSkim& skim : ObtenerSkimsPorIdTurno(c_.conexion, turno.IdTurno))
-          if (skim.IdSkimServidor <= 0) EnEspera(r_, nombreSkim(skim) + QStringLiteral(" (espera su turno)"));
+        EsperanTurno(turno);
         return;
       }
     }
@@ -697,6 +706,13 @@ class EnvioCorte {
       else
         SinEnviar(nombre);
     }
+  }
+
+  // The skims of a shift without its back-office id: they need it.
+  void EsperanTurno(const TTurno& turno) {
+    for (const TSkim& skim : ObtenerSkimsPorIdTurno(c_.conexion, turno.IdTurno))
+      if (skim.IdSkimServidor <= 0)
+        EnEspera(r_, NombreSkim(skim, turno.IdTurno) + QStringLiteral(" (espera su turno)"));
   }
 
   // What the cut counted of each of its sales, by form: the same payments

@@ -515,6 +515,33 @@ void Skims(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
   }
 }
 
+// Already in the back office, under a cut id it refused: named with both
+// ids and why it is not sent again.
+void TurnosCorteAjeno(bd::Conexion& conexion, QList<TPorConfirmar>& lista) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT IdTurno, IdTurnoServidor, IdCaja, IdCorteCaja, FechaCierre, IdCorteAjeno FROM IdsTurnos WHERE "
+      "COALESCE(IdCorteAjeno, 0) > 0 ORDER BY IdTurno");
+  while (s.Siguiente()) {
+    TPorConfirmar p;
+    p.Tipo = TipoPorConfirmar::TurnoCorteAjeno;
+    p.Id = s.Entero("IdTurno");
+    p.IdCorte = s.Entero("IdCorteCaja");
+    p.Caja = QString::number(s.Entero("IdCaja"));
+    p.Fecha = LeerFecha(s.Texto("FechaCierre"));
+    p.Nombre = NombrePieza(PiezaConId::Turno, p.Id, p.IdCorte);
+    p.Descripcion =
+        QStringLiteral(
+            "%1: está en el back office con el id %2 bajo el id de corte %3, que el back office rechazó "
+            "después para el corte de caja %4; corríjalo en el back office (enviarlo de nuevo crearía un "
+            "segundo turno)")
+            .arg(p.Nombre)
+            .arg(s.Entero("IdTurnoServidor"))
+            .arg(s.Entero("IdCorteAjeno"))
+            .arg(p.IdCorte);
+    lista.append(p);
+  }
+}
+
 // The cut's form keys, sent and in flight, rewritten on every row of the
 // sale in the cut. False when the form is no longer in flight.
 bool ResolverForma(bd::Conexion& conexion, const TPorConfirmar& p, bool llego) {
@@ -614,6 +641,10 @@ bool Resolver(bd::Conexion& conexion, const TPorConfirmar& p, bool llego, int id
           "0), :PLlego) WHERE IdEncabezadoCorte = :PID AND IdPedido = :PPedido AND COALESCE(DetalleEnCurso, "
           "0) <> 0";
       break;
+    case TipoPorConfirmar::TurnoCorteAjeno:
+      // Put right in the back office: it leaves the list, and is not sent.
+      sql = "UPDATE IdsTurnos SET IdCorteAjeno = NULL WHERE IdTurno = :PID AND COALESCE(IdCorteAjeno, 0) > 0";
+      break;
     case TipoPorConfirmar::Skim:
       sql =
           llego
@@ -654,6 +685,7 @@ QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion) {
   FormasYDetalles(conexion, lista);
   Turnos(conexion, lista);
   Skims(conexion, lista);
+  TurnosCorteAjeno(conexion, lista);
   for (TPorConfirmar& p : lista) {
     if (p.Tipo == TipoPorConfirmar::EncabezadoCorte || p.Tipo == TipoPorConfirmar::CorteSinVenta) {
       const Corte corte = LeerCorte(conexion, p.Id);
@@ -662,7 +694,8 @@ QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion) {
     } else if (p.Tipo == TipoPorConfirmar::Posteo || p.Tipo == TipoPorConfirmar::Venta ||
                p.Tipo == TipoPorConfirmar::VentaCancelada || p.Tipo == TipoPorConfirmar::OtraVenta ||
                p.Tipo == TipoPorConfirmar::VentaIndistinta || p.Tipo == TipoPorConfirmar::EncabezadoVenta ||
-               p.Tipo == TipoPorConfirmar::Turno || p.Tipo == TipoPorConfirmar::Skim) {
+               p.Tipo == TipoPorConfirmar::Turno || p.Tipo == TipoPorConfirmar::Skim ||
+               p.Tipo == TipoPorConfirmar::TurnoCorteAjeno) {
       p.Caja = NombreCaja(conexion, p.Caja.toInt());
     }
   }
@@ -857,7 +890,17 @@ bool IdDemasiadoGrande(const QString& texto) {
   return !LeerIdBackoffice(texto) && digitos.match(texto.trimmed()).hasMatch();
 }
 
+void MarcarTurnoCorteAjeno(bd::Conexion& conexion, int idTurno, int idCorteRechazado) {
+  bd::Sentencia s = conexion.Preparar("UPDATE IdsTurnos SET IdCorteAjeno = :PIdCorte WHERE IdTurno = :PID");
+  s.Enlazar("PIdCorte", idCorteRechazado).Enlazar("PID", idTurno).Ejecutar();
+}
+
 QString SinReenvio(const TPorConfirmar& pieza) {
+  if (pieza.Tipo == TipoPorConfirmar::TurnoCorteAjeno)
+    return QStringLiteral(
+               "El %1 ya está en el back office: enviarlo de nuevo crearía un segundo turno. Corríjalo en el "
+               "back office y responda «Llegó».")
+        .arg(pieza.Nombre);
   if (pieza.Tipo != TipoPorConfirmar::CorteSinVenta) return {};
   return QStringLiteral("La venta %1 ya no está en la terminal: no se puede enviar de nuevo.")
       .arg(pieza.NumeroOrden);
@@ -887,7 +930,10 @@ bool ResolverPorConfirmar(bd::Conexion& conexion, const TPorConfirmar& pieza, bo
       throw std::invalid_argument(ajeno.toStdString());
   if (!Resolver(conexion, pieza, llego, idBackoffice)) return false;
   transaccion.Confirmar();
-  if (pieza.Tipo == TipoPorConfirmar::CanceladaTrasCorte)
+  if (pieza.Tipo == TipoPorConfirmar::TurnoCorteAjeno)
+    EscribirLogOperaciones(QStringLiteral("El gerente %1 indicó que corrigió en el back office el %2")
+                               .arg(gerente, pieza.Descripcion));
+  else if (pieza.Tipo == TipoPorConfirmar::CanceladaTrasCorte)
     EscribirLogOperaciones(
         QStringLiteral("El gerente %1 revisó la %2; su corte de caja la cuenta como pagada, como se imprimió")
             .arg(gerente, pieza.Descripcion));

@@ -40,7 +40,10 @@ namespace zarvo::sync {
 // answers meanwhile settles it as usual. CanceladaTrasCorte: a sale a cut
 // counted paid, cancelled since (by the back office or on this terminal):
 // the cut goes up as it was printed, and a manager squares the two; either
-// answer notes it as reviewed.
+// answer notes it as reviewed. TurnoCorteAjeno: a shift the back office
+// took under the cut id a manager typed and then refused for that cut: it
+// is there under a wrong cut and is never sent again (that would make a
+// second shift); a manager puts it right there and answers "llegó".
 enum class TipoPorConfirmar {
   Posteo,
   Venta,
@@ -54,7 +57,8 @@ enum class TipoPorConfirmar {
   FormaPagoCorte,
   DetalleCorte,
   Turno,
-  Skim
+  Skim,
+  TurnoCorteAjeno
 };
 
 // IdsCortePagosCompras.Enviado of a lost sale's rows a manager counted as
@@ -100,8 +104,8 @@ struct TPorConfirmar {
 // the order: postings, sales, sales cancelled, sales another sale stands
 // for, sales one the back office holds cannot be told from, sales' headers
 // no read settles, cut headers, cuts' lost sales, sales
-// cancelled after their cut, forms, details, shifts, skims. A store error
-// throws: an empty list means nothing waits.
+// cancelled after their cut, forms, details, shifts, skims, shifts under a
+// refused cut id. A store error throws: an empty list means nothing waits.
 QList<TPorConfirmar> ObtenerPorConfirmar(bd::Conexion& conexion);
 
 // A sale's name in the list and in the run's end message, with the payments
@@ -134,6 +138,11 @@ QString FaltaCorteSinVenta(bd::Conexion& conexion, int idCorte, const QString& o
 // detail as paid; one cancelled here before it ever went has no id at the
 // back office, so its detail cannot go. A store error throws.
 QStringList AvisarCanceladasTrasCorte(bd::Conexion& conexion, int idEmpresa);
+
+// The shift went to the back office under idCorteRechazado, the id a
+// manager typed for its cut, which the back office then refused for the
+// cut: listed (TurnoCorteAjeno) until a manager answers.
+void MarcarTurnoCorteAjeno(bd::Conexion& conexion, int idTurno, int idCorteRechazado);
 
 // The header or shift of the list, to its typed id's unit.
 PiezaConId PiezaDe(TipoPorConfirmar tipo);

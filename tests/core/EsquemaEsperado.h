@@ -84,7 +84,7 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "PorcDescuentoGlobal:Real, IdEmpresa:INTEGER, DescuentoTotal:REAL, IdVendedor:INTEGER, "
      "ClaveMoneda:TEXT, ValorTipoCambio:REAL, ClaveMonedaBase:TEXT, Referencia:TEXT, UUIDPedido:TEXT, "
      "EnvioEnCurso:INTEGER, EstadoPosteo:INTEGER, PosteoEnCursoDesde:TEXT, RespuestaPerdidaDesde:TEXT, "
-     "LecturasFallidas:INTEGER, MotivoPorConfirmar:TEXT, OtraVentaBackoffice:INTEGER"},
+     "LecturasFallidas:INTEGER, MotivoPorConfirmar:TEXT, OtraVentaBackoffice:INTEGER, EnVentaAgil:INTEGER"},
     {"IdsPedidosDetalle",
      "ID:INTEGER pk ai, IDPEd:INTEGER, IDPRoducto:INTEGER, Cantidad:REAL, PrecioUnitario:REAL, "
      "SubTotal:REAL, Total:REAL, IDPEdidoDetalle:INTEGER, ImporteDescuento:REAL, "
@@ -233,7 +233,8 @@ inline constexpr std::array<TablaEsperada, 63> kEsquemaEsperado{{
      "IdUsuarioAperturaCaja:INTEGER, FechaHoraAperturaCaja:TEXT, IdUsuarioCierreCaja:INTEGER, "
      "FechaHoraCierreCaja:TEXT, IdCorteCaja:INTEGER, IdCaja:INTEGER, "
      "IdCorteCajaServidor:INTEGER, FechaCierre:TEXT, EnvioEnCurso:INTEGER, EnvioEnCursoDesde:TEXT, "
-     "RechazoServidor:TEXT, IdTecleado:INTEGER, IdRechazado:INTEGER, TurnoEnviado:TEXT"},
+     "RechazoServidor:TEXT, IdTecleado:INTEGER, IdRechazado:INTEGER, TurnoEnviado:TEXT, "
+     "IdCorteAjeno:INTEGER"},
     {"IdsConceptosSkims", "IdConceptoSkim:INTEGER, ConceptoSkim:TEXT, Baja:TEXT, IdTipoSkim:INTEGER"},
     {"IdsProductosCaracteristicas",
      "IdProductoCaracteristica:INTEGER pk ai, IdProductoCaracteristicaServidor:Integer, "

@@ -66,8 +66,10 @@ class VentasEnEsperaInicio : public ::testing::Test {
     s.Ejecutar();
     return int(conexion.UltimoIdInsertado());
   }
+  // The store's lines, then the others.
   QStringList Aviso(const QStringList& guardado) {
-    return AvisoVentasEnEsperaAlIniciar(conexion, guardado.join(u'\n')).split(u'\n', Qt::SkipEmptyParts);
+    const AvisoInicio aviso = AvisoVentasEnEsperaAlIniciar(conexion, guardado.join(u'\n'));
+    return aviso.Propio.split(u'\n', Qt::SkipEmptyParts) + aviso.Archivo.split(u'\n', Qt::SkipEmptyParts);
   }
 
   pruebas::CarpetaProgramaTemporal carpeta;
@@ -94,14 +96,35 @@ TEST_F(VentasEnEsperaInicio, TheWrittenNoticeKeepsItsWordsAndAddsOnlyWhatTheStor
       {"a sale of another register is not this one",
        {QStringLiteral("Venta FA-8 en espera en Caja 2: se retoma en esa caja, en Ventas (Alt+V)")},
        {kFA8, kFR2, kFA9}},
-      {"a line on no sale stays", {otra, kFA9}, {otra, kFA9, kFA8, kFR2}},
+      {"a line on no sale stays, after the sales", {otra, kFA9}, {kFA9, kFA8, kFR2, otra}},
   };
   for (const Caso& c : casos) EXPECT_EQ(Aviso(c.guardado), c.aviso) << c.nombre;
 }
 
+// The page that held a sale last names its road, whatever its register:
+// FR-2 held on the sale page of the quick-sale register, FA-8 taken up on
+// the quick sale. Paid in part, it is taken up only on the quick sale.
+TEST_F(VentasEnEsperaInicio, ASaleIsNamedByThePageThatHeldItLast) {
+  const auto id = [this](const char* venta) {
+    bd::Sentencia s =
+        conexion.Preparar("SELECT ID FROM IdsPedidos WHERE Serie || '-' || FolioVenta = :PVenta");
+    s.Enlazar("PVenta", QString::fromUtf8(venta));
+    return s.Siguiente() ? s.Entero("ID") : 0;
+  };
+  const QString kFA8Agil =
+      QStringLiteral("Venta FA-8 en espera en Caja 1: se retoma en esa caja, con Buscar Venta (Alt+V)");
+  MarcarPaginaVentaEnEspera(conexion, id("FR-2"), false);
+  MarcarPaginaVentaEnEspera(conexion, id("FA-9"), false);
+  EXPECT_EQ(Aviso({}), (QStringList{kFA8, kFR2EnVentas, kFA9}));
+  MarcarPaginaVentaEnEspera(conexion, id("FR-2"), true);
+  MarcarPaginaVentaEnEspera(conexion, id("FA-8"), true);
+  EXPECT_EQ(Aviso({}), (QStringList{kFA8Agil, kFR2, kFA9}));
+}
+
 TEST_F(VentasEnEsperaInicio, AStoreThatCannotBeReadLeavesTheWrittenNoticeAndIsLogged) {
   conexion.Ejecutar("DROP TABLE IdsPedidos");
-  EXPECT_EQ(Aviso({kFR2EnVentas}), QStringList{kFR2EnVentas});
+  const QString otra = QStringLiteral("Revise la impresora de tickets");
+  EXPECT_EQ(Aviso({otra, kFR2EnVentas}), (QStringList{kFR2EnVentas, otra}));
   EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones)).contains(QStringLiteral("ventas en espera")));
 }
 

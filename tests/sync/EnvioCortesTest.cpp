@@ -491,8 +491,8 @@ TEST(EnvioCortes, ShiftsAndSkimsGoUntilTheyArriveAndNeverTwice) {
     const char* esperan;                 // per run: 'Y' when the skims are named waiting on the shift
   } casos[] = {
       {"shift refused", TU, M::EstadoDistinto, {1, 1, 0}, {0, 2, 0}, {3, 0, 0}, false, turno, {}, "YNN"},
-      {"shift error page", TU, M::Error500, {1, 0, 0}, {0, 0, 0}, {0, 3, 0}, true, {}, turno, "NYY"},
-      {"shift answer lost", TU, M::PierdeRespuesta, {1, 0, 0}, {0, 0, 0}, {0, 3, 0}, true, {}, turno, "NYY"},
+      {"shift error page", TU, M::Error500, {1, 0, 0}, {0, 0, 0}, {0, 3, 0}, true, {}, turno, "YYY"},
+      {"shift answer lost", TU, M::PierdeRespuesta, {1, 0, 0}, {0, 0, 0}, {0, 3, 0}, true, {}, turno, "YYY"},
       {"shift fault after applying",
        TU,
        M::FallaTrasAplicar,
@@ -512,7 +512,7 @@ TEST(EnvioCortes, ShiftsAndSkimsGoUntilTheyArriveAndNeverTwice) {
        true,
        {},
        turno,
-       "NYY"},
+       "YYY"},
       {"skim refused", SK, M::EstadoDistinto, {1, 0, 0}, {2, 1, 0}, {3, 0, 0}, false, retiro, {}, "NNN"},
       {"skim error page", SK, M::Error500, {1, 0, 0}, {1, 1, 0}, {0, 3, 0}, true, {}, retiro, "NNN"},
       {"skim answer lost", SK, M::PierdeRespuesta, {1, 0, 0}, {1, 1, 0}, {0, 3, 0}, true, {}, retiro, "NNN"},
@@ -558,9 +558,15 @@ TEST(EnvioCortes, ShiftsAndSkimsGoUntilTheyArriveAndNeverTwice) {
         EXPECT_FALSE(r.Correcto);
         EXPECT_EQ(r.TransporteFallido, caso.detiene);
         EXPECT_EQ(r.SinEnviar, caso.sinEnviar.isEmpty() ? QStringList() : QStringList{caso.sinEnviar});
+        const sync::ResultadoCorrida terminada{
+            sync::FinCorrida::Terminada, sync::kSincronizacionTerminada, {}};
+        // A shift whose answer was lost is named with the skims it holds back.
+        if (caso.porConfirmar == turno && caso.esperan[0] == 'Y') {
+          EXPECT_EQ(sync::MensajeFinal(terminada, r.PorConfirmar, !r.Correcto, r.SinEnviar, {}, r.EnEspera),
+                    QStringLiteral("Sincronización terminada con errores\nPor confirmar con el servidor: ") +
+                        turno + QStringLiteral("\nEn espera: ") + esperan.join(u", "));
+        }
         if (!caso.sinEnviar.isEmpty()) {
-          const sync::ResultadoCorrida terminada{
-              sync::FinCorrida::Terminada, sync::kSincronizacionTerminada, {}};
           EXPECT_EQ(
               sync::MensajeFinal(terminada, r.PorConfirmar, !r.Correcto, r.SinEnviar, {}, r.EnEspera),
               QStringLiteral("Sincronización terminada con errores\nSin enviar: ") + caso.sinEnviar +

@@ -996,13 +996,16 @@ TEST(PorConfirmar, APieceBroughtBackLeavesTheRefusedIdOnNoRowOfIt) {
   t.backoffice.Limpiar();
   tienda.Correr();
   EXPECT_EQ(tienda.Escrituras(), QStringList());
+  // The shift stays in the back office under 999, for a manager to put right.
   const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
-  ASSERT_EQ(lista.size(), 1);
+  ASSERT_EQ(lista.size(), 2);
   EXPECT_EQ(lista[0].Descripcion,
             QStringLiteral("corte de caja 1 (el back office respondió: Forma de pago rechazada)"));
+  EXPECT_EQ(lista[1].Tipo, TipoPorConfirmar::TurnoCorteAjeno);
   ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true,
                                          t.backoffice.CortesRecibidos().value(0).IdCorteCaja,
                                          QStringLiteral("ana")));
+  ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[1], true, 0, QStringLiteral("ana")));
   t.backoffice.Limpiar();
   tienda.Correr();
   EsperarTodoUnaVez(tienda);
@@ -1017,6 +1020,61 @@ TEST(PorConfirmar, APieceBroughtBackLeavesTheRefusedIdOnNoRowOfIt) {
   EXPECT_EQ(t.Valor("SELECT group_concat(IdTurnoServidor) FROM (SELECT IdTurnoServidor FROM IdsSkims WHERE "
                     "IdSkim IN (8, 9) ORDER BY IdSkim)"),
             QStringLiteral("0,901"));
+}
+
+// The back office takes the shift under the wrong cut id a manager typed,
+// then refuses a form under it: the shift stays there under that id. It is
+// listed in those words (sending it again would make a second shift) until
+// a manager says it was put right there, whatever becomes of its cut.
+TEST(PorConfirmar, AShiftTakenUnderARefusedCutIdIsListedUntilPutRight) {
+  Tienda tienda(false);
+  TiendaEnvio& t = tienda.t;
+  t.backoffice.Programar(C, Perdida(true));
+  tienda.Correr();
+  ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, sync::ObtenerPorConfirmar(t.conexion).value(0), true,
+                                         999, QStringLiteral("ana")));
+  t.backoffice.Limpiar();
+  t.backoffice.Programar(F,
+                         {Guion::Modo::EstadoDistinto, 1, QStringLiteral("El corte de caja 999 no existe")});
+  EXPECT_TRUE(tienda.Correr().EnPanel);
+  ASSERT_EQ(tienda.Escrituras(), (QStringList{TU, SK, F}));
+  const QString idTurno = t.Valor("SELECT IdTurnoServidor FROM IdsTurnos WHERE IdTurno = 4");
+  ASSERT_GT(idTurno.toInt(), 0);
+
+  QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
+  ASSERT_EQ(lista.size(), 2);
+  EXPECT_EQ(lista[0].Tipo, TipoPorConfirmar::EncabezadoCorte);
+  const sync::TPorConfirmar turno = lista[1];
+  EXPECT_EQ(turno.Tipo, TipoPorConfirmar::TurnoCorteAjeno);
+  EXPECT_EQ(
+      turno.Descripcion,
+      QStringLiteral("turno 4 (corte de caja 1): está en el back office con el id %1 bajo el id de corte "
+                     "999, que el back office rechazó después para el corte de caja 1; corríjalo en el "
+                     "back office (enviarlo de nuevo crearía un segundo turno)")
+          .arg(idTurno));
+  EXPECT_FALSE(sync::PideIdBackoffice(turno.Tipo));
+  EXPECT_EQ(
+      sync::SinReenvio(turno),
+      QStringLiteral("El turno 4 (corte de caja 1) ya está en el back office: enviarlo de nuevo crearía un "
+                     "segundo turno. Corríjalo en el back office y responda «Llegó»."));
+  EXPECT_THROW(sync::ResolverPorConfirmar(t.conexion, turno, false, 0, QStringLiteral("ana")),
+               std::invalid_argument);
+
+  // The cut under its right id: the shift is not sent again, and stays listed.
+  ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true,
+                                         t.backoffice.CortesRecibidos().value(0).IdCorteCaja,
+                                         QStringLiteral("ana")));
+  t.backoffice.Limpiar();
+  tienda.Correr();
+  EXPECT_FALSE(tienda.Escrituras().contains(TU));
+  lista = sync::ObtenerPorConfirmar(t.conexion);
+  ASSERT_EQ(lista.size(), 1);
+  EXPECT_EQ(lista[0].Tipo, TipoPorConfirmar::TurnoCorteAjeno);
+
+  ASSERT_TRUE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 0, QStringLiteral("ana")));
+  EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
+  EXPECT_FALSE(sync::ResolverPorConfirmar(t.conexion, lista[0], true, 0, QStringLiteral("ana")));
+  EXPECT_EQ(t.Valor("SELECT IdTurnoServidor FROM IdsTurnos WHERE IdTurno = 4"), idTurno);
 }
 
 // A wrong id (999) typed for a cut header or a shift by a version that kept

@@ -540,6 +540,18 @@ TEST_F(PaginaVenta, AfterALoginWithSettingsTheScannerAddsItsCodeWithNoClick) {
   EXPECT_EQ(Filas(), 1) << avisos->mensajes.join(u'\n').toStdString();
 }
 
+// A refusal under the scanner was told to the user who scanned: the next
+// session starts without it.
+TEST_F(PaginaVenta, ARefusalUnderTheScannerIsGoneAtTheNextSession) {
+  Escanear(QStringLiteral("0000000000001"));
+  ASSERT_EQ(Controles(p).lblErrorCodigoCaptura->text(), QStringLiteral("No se encontró el producto"));
+  pruebas::ElegirEnMenu(ventana->Menu(), QStringLiteral("Cerrar Sesión"));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Login);
+  ASSERT_TRUE(Ingresar()) << avisos->mensajes.join(u'\n').toStdString();
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_EQ(Controles(p).lblErrorCodigoCaptura->text(), QString());
+}
+
 TEST_F(PaginaVenta, TheMenusInicioLeavesManagerModeAndStartsASaleAndTheLogOutEmptiesThePage) {
   // "Inicio" and the log-out come with the shop's permissions.
   auto elegir = [this](const QString& texto) {

@@ -375,3 +375,43 @@ TEST(Paginas, TheLoginPagesLineIsPlainTextAndNeverFillsThePage) {
   EXPECT_EQ(mostradas.last(), QStringLiteral("…"));
   EXPECT_EQ(mostradas.mid(0, mostradas.size() - 1), lineas.mid(0, mostradas.size() - 1));
 }
+
+// At a start the store's own lines on held sales come first and whole;
+// only the notice file's lines under them are cut to what is left.
+TEST(Paginas, TheLoginPagesCutNeverHidesTheStoresHeldSales) {
+  ui::PaginaLogin pagina;
+  pagina.resize(1366, 768);
+  pagina.show();
+  QLabel* aviso = Controles(&pagina).lblAvisoLogin;
+  const QString venta =
+      QStringLiteral("Venta FA-%1 en espera en Caja 1: se retoma en esa caja, en Ventas (Alt+V)");
+  const QString otra = QStringLiteral("Aviso del archivo %1");
+  const auto lineas = [](const QString& texto, int cuantas) {
+    QStringList l;
+    for (int i = 1; i <= cuantas; ++i) l << texto.arg(i);
+    return l;
+  };
+  const struct {
+    int ventas, otras;
+    bool corte;  // the file's lines end in "…"
+  } casos[] = {{2, 0, false}, {2, 2, false}, {3, 30, true}, {10, 5, true}, {0, 30, true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.ventas) + " sales, " + std::to_string(c.otras) + " other lines");
+    const QStringList propias = lineas(venta, c.ventas), archivo = lineas(otra, c.otras);
+    pagina.MostrarAviso(propias.join(u'\n'), archivo.join(u'\n'));
+    QCoreApplication::processEvents();
+    const QStringList mostradas = aviso->text().split(u'\n');
+    EXPECT_EQ(mostradas.mid(0, c.ventas), propias);
+    const QStringList resto = mostradas.mid(c.ventas);
+    EXPECT_EQ(!resto.isEmpty() && resto.last() == QStringLiteral("…"), c.corte);
+    if (c.corte) {
+      EXPECT_EQ(resto.mid(0, resto.size() - 1), archivo.mid(0, resto.size() - 1));
+    } else {
+      EXPECT_EQ(resto, archivo);
+    }
+    // The file's lines fill at most what the store's leave of the eight.
+    if (c.ventas < 8 && c.otras > 0) {
+      EXPECT_LE(aviso->heightForWidth(aviso->width()), 8 * aviso->fontMetrics().lineSpacing());
+    }
+  }
+}

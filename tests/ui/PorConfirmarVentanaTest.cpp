@@ -374,6 +374,43 @@ TEST_F(PorConfirmarVentana, LostSaleOfACutCanOnlyBeSaidToHaveArrived) {
   EXPECT_TRUE(v.LogExcepciones().isEmpty()) << v.LogExcepciones().toStdString();
 }
 
+// A shift the back office holds under a cut id it refused: "No llegó"
+// would make a second shift and is refused in words; "Llegó", once
+// confirmed, only notes it put right there.
+TEST_F(PorConfirmarVentana, AShiftUnderARefusedCutIdIsOnlyNotedPutRight) {
+  v.Bd().Ejecutar(
+      "INSERT INTO IdsTurnos (IdTurno, IdTurnoServidor, IdCorteCaja, IdCaja, IdCorteCajaServidor, "
+      "FechaCierre, "
+      "IdCorteAjeno) VALUES (4, 77, 1, 1, 0, '14/12/2026 20:00:00', 999)");
+  Abrir();
+  const QString turno = QStringLiteral(
+      "turno 4 (corte de caja 1): está en el back office con el id 77 bajo el id de corte 999, que el back "
+      "office rechazó después para el corte de caja 1; corríjalo en el back office (enviarlo de nuevo "
+      "crearía un segundo turno)");
+  ASSERT_TRUE(Pendientes().contains(turno));
+  Elegir(turno);
+  v.Control<QPushButton>("btnNoLlego")->click();
+  EXPECT_EQ(
+      v.avisos->mensajes.value(0),
+      QStringLiteral("El turno 4 (corte de caja 1) ya está en el back office: enviarlo de nuevo crearía un "
+                     "segundo turno. Corríjalo en el back office y responda «Llegó»."));
+  EXPECT_EQ(v.avisos->preguntas, QStringList());
+
+  v.avisos->ResponderPregunta(false);
+  v.Control<QPushButton>("btnLlego")->click();
+  EXPECT_EQ(v.avisos->peticiones, QStringList());  // no id asked
+  EXPECT_EQ(Valor("SELECT IdCorteAjeno FROM IdsTurnos"), QStringLiteral("999"));
+  v.avisos->ResponderPregunta(true);
+  v.Control<QPushButton>("btnLlego")->click();
+  ASSERT_EQ(v.avisos->preguntas.size(), 2);
+  EXPECT_EQ(v.avisos->preguntas[1], QStringLiteral("¿Ya corrigió en el back office el %1? Se anota y deja de "
+                                                   "listarse; no se envía de nuevo.")
+                                        .arg(turno));
+  EXPECT_EQ(Valor("SELECT COALESCE(IdCorteAjeno, 0) || '/' || IdTurnoServidor FROM IdsTurnos"),
+            QStringLiteral("0/77"));
+  EXPECT_FALSE(Pendientes().contains(turno));
+}
+
 // Whatever a manager mistypes as the cut's id is answered in words and
 // changes nothing; the piece stays listed.
 TEST_F(PorConfirmarVentana, EachMistypedIdIsAnsweredAndChangesNothing) {

@@ -1273,6 +1273,43 @@ TEST_F(VentaAgilAbierta, ACustomerWhoseCurrencyIsNotInTheStoreIsNotTaken) {
   EXPECT_EQ(ctl->lblMensajeVentaAgil->text(), QStringLiteral("Indique un Cliente"));
 }
 
+// A dollar customer chosen with no rate for today: the sale is that
+// customer's whether the rate window is answered or cancelled, and the
+// header says so; cancelled, the next product asks for the rate again.
+TEST_F(VentaAgilAbierta, ADollarCustomerWhoseRateWindowIsCancelledIsTheOneShown) {
+  ElegirVentaAgil();
+  ASSERT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("PÚBLICO EN GENERAL"));
+  Bd().Ejecutar("DELETE FROM IdsTiposCambio");
+  auto* captura = ventana->findChild<ui::RecValorTipoCambio*>(QStringLiteral("RecValorTipoCambio"));
+  ASSERT_NE(captura, nullptr);
+  auto* titulo = captura->findChild<QLabel*>(QStringLiteral("lblTituloTipoCambio"));
+  auto* edicion = captura->findChild<QLineEdit*>(QStringLiteral("edtTipoCambio"));
+  auto* cancelar = captura->findChild<QPushButton*>(QStringLiteral("spdbtnCancelarTipoCambio"));
+  ASSERT_TRUE(titulo && edicion && cancelar);
+
+  ElegirClienteNumero(QStringLiteral("0004"));
+  ASSERT_TRUE(captura->isVisible()) << Mensajes();
+  EXPECT_EQ(titulo->text(), QStringLiteral("Cliente"));
+  QTest::mouseClick(cancelar, Qt::LeftButton);
+  ASSERT_FALSE(captura->isVisible());
+  EXPECT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("Importadora del Norte"));
+  EXPECT_TRUE(ctl->layTipoCambioClienteAgil->isVisible());
+  EXPECT_EQ(ctl->lblMonedaTipoCambioClienteAgil->text(), QStringLiteral("USD"));
+  EXPECT_EQ(ctl->edtTIpoCambioClienteAgil->text(), QString());  // none given yet
+  EXPECT_TRUE(ctl->edtProductoVentaAgil->hasFocus());
+
+  // The product is the dollar customer's: its rate is asked for first.
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_TRUE(captura->isVisible()) << Mensajes();
+  EXPECT_EQ(titulo->text(), QStringLiteral("Cliente"));
+  EXPECT_EQ(Renglones().Cantidad(), 0);
+  QTest::keyClicks(edicion, QStringLiteral("17.25"));
+  QTest::keyClick(edicion, Qt::Key_Return);
+  ASSERT_FALSE(captura->isVisible());
+  EXPECT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("Importadora del Norte"));
+  EXPECT_EQ(ctl->edtTIpoCambioClienteAgil->text(), QStringLiteral("17.25"));
+}
+
 // A deposit made from the quick sale of a dollar customer: with no rate
 // for today the rate capture opens for the customer; with one, the key pad
 // is back and the product edit has the focus.
@@ -1594,6 +1631,49 @@ class FinSesion : public VentaAgilVentana, public ::testing::WithParamInterface<
     return Controles(ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"))).lblAvisoLogin;
   }
 };
+
+// Killed with a ticket held on the sale page of this quick-sale register
+// and a quick sale open, no notice written: the start names each by the
+// page that held it, read from the store.
+TEST_F(VentaAgilVentana, AfterACrashEachHeldSaleIsNamedByThePageThatHeldIt) {
+  Escanear(QStringLiteral("7501026005947"));
+  ASSERT_EQ(Filas(), 1) << Mensajes();
+  QTest::keyClick(ventana.get(), Qt::Key_N, Qt::AltModifier);
+  ASSERT_TRUE(pruebas::Esperar([&] { return Filas() == 0; })) << Mensajes();
+  const int enVentas = Valor("SELECT MAX(ID) AS v FROM IdsPedidos").toInt();
+  ElegirVentaAgil();
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  const int enAgil = a->Venta().Pedido().IdPedido;
+  ASSERT_GT(enAgil, enVentas) << Mensajes();
+  const auto nombre = [this](int id) {
+    return Valor("SELECT Serie || '-' || FolioVenta AS v FROM IdsPedidos WHERE ID = :PId", id);
+  };
+  // Oldest first: the pages' clocks differ here, so the order is not the point.
+  QStringList aviso{
+      QStringLiteral("Venta %1 en espera en Caja Ágil: se retoma en esa caja, en Ventas (Alt+V)")
+          .arg(nombre(enVentas)),
+      QStringLiteral("Venta %1 en espera en Caja Ágil: se retoma en esa caja, con Buscar Venta (Alt+V)")
+          .arg(nombre(enAgil))};
+  aviso.sort();
+
+  // Nothing of the close runs: the window is gone as the process would be.
+  ASSERT_TRUE(LeerAvisoInicioSesion().isEmpty());
+  p = nullptr;
+  a = nullptr;
+  ctl.reset();
+  ventana.reset();
+  almacen.Cerrar();
+  auto grabador = std::make_unique<pruebas::AvisosGrabador>();
+  avisos = grabador.get();
+  ventana = app::ArmarTerminal(sesion, almacen, std::move(grabador));
+  ventana->resize(1200, 800);
+  ventana->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+  auto* login = ventana->findChild<ui::PaginaLogin*>(QStringLiteral("tbitemLoginPage"));
+  QStringList mostrado = Controles(login).lblAvisoLogin->text().split(u'\n');
+  mostrado.sort();
+  EXPECT_EQ(mostrado, aviso);
+}
 
 TEST_P(FinSesion, WhatThePagesShowIsStoredAndNamedAtTheNextStart) {
   const CasoFinSesion& c = GetParam();

@@ -42,7 +42,7 @@ constexpr const char* kRechazadoTurno =
 
 // In the order the versions added them; a column named twice is simply
 // found in place the second time.
-constexpr std::array<ColumnaAgregada, 115> kColumnasAgregadas{{
+constexpr std::array<ColumnaAgregada, 117> kColumnasAgregadas{{
     {"IdsPedidos", "Referencia", "TEXT", {}},
     {"IdsPedidosDetalle", "Baja", "INTEGER", {}},
     {"IdsConfiguracion", "UltimoLogin", "INTEGER", {}},
@@ -166,6 +166,12 @@ constexpr std::array<ColumnaAgregada, 115> kColumnasAgregadas{{
     // The same for a shift's and a skim's request.
     {"IdsTurnos", "TurnoEnviado", "TEXT", {}},
     {"IdsSkims", "SkimEnviado", "TEXT", {}},
+    // A shift the back office holds under a cut id it refused afterwards,
+    // until a manager says it was put right there.
+    {"IdsTurnos", "IdCorteAjeno", "INTEGER", {}},
+    // The page an open sale was last held on: 1 the quick sale, 0 the sale
+    // page; NULL on a sale stored before, told by its register.
+    {"IdsPedidos", "EnVentaAgil", "INTEGER", {}},
 }};
 
 void Registrar(const QString& que, const std::exception& error) {

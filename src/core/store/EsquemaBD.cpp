@@ -111,7 +111,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "PorcDescuentoGlobal Real, IdEmpresa INTEGER, DescuentoTotal REAL, IdVendedor INTEGER, "
      "ClaveMoneda TEXT, ValorTipoCambio REAL, ClaveMonedaBase TEXT, Referencia TEXT, UUIDPedido TEXT, "
      "EnvioEnCurso INTEGER, EstadoPosteo INTEGER, PosteoEnCursoDesde TEXT, RespuestaPerdidaDesde TEXT, "
-     "LecturasFallidas INTEGER, MotivoPorConfirmar TEXT, OtraVentaBackoffice INTEGER)",
+     "LecturasFallidas INTEGER, MotivoPorConfirmar TEXT, OtraVentaBackoffice INTEGER, EnVentaAgil INTEGER)",
      "ID"},  // 15
     {"IdsPedidosDetalle",
      "CREATE TABLE IF NOT EXISTS IdsPedidosDetalle (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -337,7 +337,7 @@ constexpr std::array<TablaEsquema, kNumeroTablas> kTablas{{
      "FechaHoraAperturaCaja TEXT, IdUsuarioCierreCaja INTEGER, FechaHoraCierreCaja TEXT, "
      "IdCorteCaja INTEGER, IdCaja INTEGER, IdCorteCajaServidor INTEGER, FechaCierre TEXT, "
      "EnvioEnCurso INTEGER, EnvioEnCursoDesde TEXT, RechazoServidor TEXT, IdTecleado INTEGER, "
-     "IdRechazado INTEGER, TurnoEnviado TEXT)",
+     "IdRechazado INTEGER, TurnoEnviado TEXT, IdCorteAjeno INTEGER)",
      "IdTurno"},  // 49
     {"IdsConceptosSkims",
      "CREATE TABLE IF NOT EXISTS IdsConceptosSkims (IdConceptoSkim INTEGER, "

@@ -29,13 +29,17 @@ QLabel* Etiqueta(const QString& nombre, const QString& texto, QWidget* padre) {
 // fields; past them "…" says there is more.
 constexpr int kLineasAviso = 8;
 
-QString AvisoQueCabe(const QString& aviso, const QFontMetrics& medidas, int ancho) {
-  const auto cabe = [&](const QString& texto) {
-    return medidas
-               .boundingRect(QRect(0, 0, ancho, kLineasAviso * 100 * medidas.lineSpacing()),
-                             Qt::AlignCenter | Qt::TextWordWrap, texto)
-               .height() <= kLineasAviso * medidas.lineSpacing();
-  };
+int LineasOcupadas(const QString& texto, const QFontMetrics& medidas, int ancho) {
+  const int alto = medidas
+                       .boundingRect(QRect(0, 0, ancho, kLineasAviso * 100 * medidas.lineSpacing()),
+                                     Qt::AlignCenter | Qt::TextWordWrap, texto)
+                       .height();
+  return (alto + medidas.lineSpacing() - 1) / medidas.lineSpacing();
+}
+
+QString AvisoQueCabe(const QString& aviso, const QFontMetrics& medidas, int ancho,
+                     int lineas = kLineasAviso) {
+  const auto cabe = [&](const QString& texto) { return LineasOcupadas(texto, medidas, ancho) <= lineas; };
   if (cabe(aviso)) return aviso;
   const QString mas = QStringLiteral("…");
   QStringList mostradas;
@@ -44,7 +48,9 @@ QString AvisoQueCabe(const QString& aviso, const QFontMetrics& medidas, int anch
     mostradas << linea;
   }
   if (mostradas.isEmpty())
-    mostradas << medidas.elidedText(aviso.section(u'\n', 0, 0), Qt::ElideRight, ancho * (kLineasAviso - 2));
+    mostradas << (lineas > 2
+                      ? medidas.elidedText(aviso.section(u'\n', 0, 0), Qt::ElideRight, ancho * (lineas - 2))
+                      : mas);
   else
     mostradas << mas;
   return mostradas.join(u'\n');
@@ -158,11 +164,28 @@ void PaginaLogin::Reiniciar() {
 
 void PaginaLogin::EnfocarUsuario() { EditUsuario->setFocus(); }
 
+void PaginaLogin::MostrarAviso(const QString& propio, const QString& archivo) {
+  if (propio.isEmpty()) return MostrarAviso(archivo);
+  lblAvisoLogin->ensurePolished();
+  if (archivo.isEmpty()) return MostrarTexto(propio);
+  const QFontMetrics medidas = lblAvisoLogin->fontMetrics();
+  const int ancho = lblAvisoLogin->width();
+  // What is left of the lines under the store's own, however many those take.
+  const int lineas = qMax(1, kLineasAviso - LineasOcupadas(propio, medidas, ancho));
+  MostrarTexto(propio + u'\n' + AvisoQueCabe(archivo, medidas, ancho, lineas));
+}
+
 void PaginaLogin::MostrarAviso(const QString& aviso) {
   lblAvisoLogin->ensurePolished();
-  lblAvisoLogin->setText(AvisoQueCabe(aviso, lblAvisoLogin->fontMetrics(), lblAvisoLogin->width()));
+  MostrarTexto(AvisoQueCabe(aviso, lblAvisoLogin->fontMetrics(), lblAvisoLogin->width()));
+}
+
+void PaginaLogin::MostrarTexto(const QString& aviso) {
+  lblAvisoLogin->setText(aviso);
   // Centred in the layout the label is given its hint's height, not the
-  // one its wrapped lines need: it asks for that height itself.
+  // one its wrapped lines need: it asks for that height itself (the last
+  // notice's height off first, or it would never shrink).
+  lblAvisoLogin->setMinimumHeight(0);
   lblAvisoLogin->setMinimumHeight(aviso.isEmpty() ? 0
                                                   : lblAvisoLogin->heightForWidth(lblAvisoLogin->width()));
   lblAvisoLogin->setVisible(!aviso.isEmpty());

@@ -30,6 +30,8 @@ class PaginaLogin : public QWidget {
   // the log-out, say), as plain text; empty hides it. It goes with the
   // page. Lines past what fits under the fields give way to "…".
   void MostrarAviso(const QString& aviso);
+  // propio whole, first; archivo's lines cut to what fits under it.
+  void MostrarAviso(const QString& propio, const QString& archivo);
 
  protected:
   void hideEvent(QHideEvent* evento) override;
@@ -39,6 +41,8 @@ class PaginaLogin : public QWidget {
   void IngresarSolicitado();
 
  private:
+  void MostrarTexto(const QString& aviso);
+
   QLineEdit* EditUsuario = nullptr;
   QLineEdit* EditPass = nullptr;
   QLineEdit* EditLicencia = nullptr;

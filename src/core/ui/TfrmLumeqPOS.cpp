@@ -435,9 +435,9 @@ void TfrmLumeqPOS::FormCreate() {
   RegistrarFocoPaneles(*this, *login_);
   LeerConfiguracionWSDL();
 
-  QString aviso = LeerAvisoInicioSesion();
-  if (apertura.Abierta && !apertura.Danada && AvisoAlIniciar) aviso = AvisoAlIniciar(aviso);
-  tbitemLoginPage->MostrarAviso(aviso);
+  AvisoInicio aviso{{}, LeerAvisoInicioSesion()};
+  if (apertura.Abierta && !apertura.Danada && AvisoAlIniciar) aviso = AvisoAlIniciar(aviso.Archivo);
+  tbitemLoginPage->MostrarAviso(aviso.Propio, aviso.Archivo);
   tbitemLoginPage->EnfocarUsuario();
   // A notice shown before the window (a store another writer holds) took
   // the window's activation with it: once the window is on screen, it takes

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/AvisoInicioSesion.h"
 #include "core/Avisos.h"
 #include "core/Sesion.h"
 #include "core/store/AlmacenLocal.h"
@@ -58,7 +59,7 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   // The login page's notice at start-up, made from what the notice file
   // says once the store opened sound; set before Iniciar. Without it, the
   // file's lines are the notice.
-  std::function<QString(const QString& guardado)> AvisoAlIniciar;
+  std::function<AvisoInicio(const QString& guardado)> AvisoAlIniciar;
   void RegistrarArranque(std::function<void()> reaccion) override;
   void RegistrarAlmacenDanado(std::function<void()> reaccion) override;
 

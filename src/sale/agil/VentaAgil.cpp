@@ -32,6 +32,7 @@
 #include "sale/LNClientes.h"
 #include "sale/LNProductos.h"
 #include "sale/Promociones.h"
+#include "sale/VentasEnEsperaInicio.h"
 
 namespace zarvo {
 
@@ -488,6 +489,7 @@ TPedido LNVentaAgil::Agregar(const QDateTime& ahora) {
     bd::Transaccion transaccion(conexion_);
     const PedidoEscrito escrito = EscribirPedido(conexion_, datos);
     ActualizarReferenciaPedido(conexion_, escrito.IdPedido, referencia_);
+    MarcarPaginaVentaEnEspera(conexion_, escrito.IdPedido, true);
     transaccion.Confirmar();
 
     TPedido pedido;
@@ -919,6 +921,7 @@ TRespuesta LNVentaAgil::CargarVentaAgil(int idPedido) {
     pedido_ = pedido;
     conPagos_ = enParte;
     renglonSeleccionado_ = RenglonDeLinea(detalle_.size(), false) - 1;
+    if (pedido.IdEstatus == kIdEstatusAbierto) AnotarPaginaEspera(conexion_, idPedido, true);
     return Respuesta(0, QStringLiteral("Éxito!"));
   } catch (const LecturaFallida& e) {
     // Logged by its reader; the cashier learns what could not be read.

@@ -21,6 +21,7 @@
 #include "sale/ClientesVentaBD.h"
 #include "sale/LNProductos.h"
 #include "sale/Venta.h"
+#include "sale/VentasEnEsperaInicio.h"
 #include "sale/ui/VentaGuardadaPantalla.h"
 
 namespace zarvo::ui {
@@ -91,6 +92,7 @@ bool ControlVentaEnEspera::Cargar(int idVenta) {
   // Only from here on do the screen's changes go to the order.
   idVentaEnEspera_ = idVenta;
   idsGuardados_ = ids;
+  AnotarPaginaEspera(conexion, idVenta, false);
   puertos_.ciclo.HabilitarVenta(!venta.Detalle().isEmpty());
   return true;
 }

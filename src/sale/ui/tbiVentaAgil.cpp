@@ -1101,6 +1101,11 @@ void tbiVentaAgil::ProductoIngresado(const ResultadoAgil& r) {
       return;
     }
     case E::SolicitarTipoCambio:
+      // The sale is already the new customer's, whether the rate is given
+      // or not: the header says so before the window opens, with no rate
+      // shown for it until one is given.
+      Refrescar();
+      if (r.ContextoTipoCambio == kContextoTipoCambioCliente) edtTIpoCambioClienteAgil->clear();
       if (PedirTipoCambio) {
         const QString contexto = r.ContextoTipoCambio;
         PedirTipoCambio(

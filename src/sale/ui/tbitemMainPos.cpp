@@ -947,7 +947,9 @@ void tbitemMainPos::LimpiarAlCerrarSesion() {
       MostrarError(e, QStringLiteral(" Error al cerrar sesión : "));
     }
   }
+  // A refusal was told to the user it refused, not to the next one.
   lblInfoProductoEncontrado->clear();
+  lblErrorCodigoCaptura->clear();
   edtClienteSeleccionado->clear();
   edtRazonSocialCliente->clear();
   lblCantidadProductos->setText(kCero);

@@ -201,6 +201,12 @@ bool PorConfirmarVentana::Confirmado(const sync::TPorConfirmar& pieza, bool lleg
         QStringLiteral("¿Revisó la %1? Su corte de caja la cuenta como pagada, como se imprimió, y así va al "
                        "back office: se anota como revisada y deja de listarse.")
             .arg(pieza.Descripcion));
+  // In the back office under a wrong cut: "llegó" only notes it put right.
+  if (pieza.Tipo == sync::TipoPorConfirmar::TurnoCorteAjeno)
+    return avisos.PreguntarNoPorOmision(
+        QStringLiteral("¿Ya corrigió en el back office el %1? Se anota y deja de listarse; no se envía de "
+                       "nuevo.")
+            .arg(pieza.Descripcion));
   // The back office holds another sale under its series and folio: "no
   // llegó" leaves it here, noted, and lets its cut go.
   if (!llego && (pieza.Tipo == sync::TipoPorConfirmar::OtraVenta ||
