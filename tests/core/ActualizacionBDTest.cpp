@@ -150,6 +150,8 @@ const ColumnaAgregada kColumnasAgregadas[] = {
     {"IdsCortePagosCompras", "FormasEnCursoEnviadas", "TEXT"},
     {"IdsTurnos", "TurnoEnviado", "TEXT"},
     {"IdsSkims", "SkimEnviado", "TEXT"},
+    {"IdsTurnos", "IdCorteAjeno", "INTEGER"},
+    {"IdsPedidos", "EnVentaAgil", "INTEGER"},
 };
 constexpr int kNumeroAgregadas = static_cast<int>(std::size(kColumnasAgregadas));
 
