@@ -403,8 +403,9 @@ TEST(CifrasIdTecleado, AnIdAnotherPieceWentUnderOrWasGivenIsRefusedByTheAnswer) 
 // The header's typed id was another terminal's cut: the back office takes
 // this terminal's shift and skims under it, then refuses the cut's own
 // form. The header comes back to a manager, the shift left there named in
-// the log, and the right id then completes the cut; it is never refused
-// run after run out of the manager's reach.
+// the log and in the pending list (to put right in the back office, never
+// sent again), and the right id then completes the cut; it is never
+// refused run after run out of the manager's reach.
 TEST(CifrasIdTecleado, ACutWhoseFormIsRefusedUnderATypedIdComesBackThoughItsShiftWasTaken) {
   Dia dia;
   TiendaEnvio& t = dia.t;
@@ -425,10 +426,17 @@ TEST(CifrasIdTecleado, ACutWhoseFormIsRefusedUnderATypedIdComesBackThoughItsShif
       QStringLiteral("corte de caja 1 (el back office respondió: El corte es de otra caja)");
   EXPECT_EQ(r.PorConfirmar, QStringList{nombre});
   const QList<sync::TPorConfirmar> lista = sync::ObtenerPorConfirmar(t.conexion);
-  ASSERT_EQ(lista.size(), 1);
+  ASSERT_EQ(lista.size(), 2);
   EXPECT_EQ(lista[0].Descripcion, nombre);
   EXPECT_TRUE(sync::Devuelta(lista[0]));
   const QString turno = t.Valor("SELECT IdTurnoServidor FROM IdsTurnos WHERE IdTurno = 4");
+  EXPECT_EQ(
+      lista[1].Descripcion,
+      QStringLiteral("turno 4 (corte de caja 1): está en el back office con el id %1 bajo el id de corte "
+                     "%2, que el back office rechazó después para el corte de caja 1; corríjalo en el "
+                     "back office (enviarlo de nuevo crearía un segundo turno)")
+          .arg(turno)
+          .arg(ajeno));
   EXPECT_TRUE(t.LogExcepciones().contains(
       QStringLiteral("El turno 4 llegó al back office (id %1) con el id de corte %2, que el back office no "
                      "aceptó después para el corte de caja 1")
@@ -450,6 +458,10 @@ TEST(CifrasIdTecleado, ACutWhoseFormIsRefusedUnderATypedIdComesBackThoughItsShif
   EXPECT_EQ(cortes.value(0).formas.size(), 2);
   EXPECT_EQ(cortes.value(0).detalles.size(), 1);
   EXPECT_TRUE(cortes.value(1).formas.isEmpty());
+  // The shift stays listed until a manager notes it put right there.
+  ASSERT_EQ(sync::ObtenerPorConfirmar(t.conexion).size(), 1);
+  EXPECT_TRUE(sync::ResolverPorConfirmar(t.conexion, sync::ObtenerPorConfirmar(t.conexion).value(0), true, 0,
+                                         QStringLiteral("ana")));
   EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
   EXPECT_EQ(sync::LeerIdPieza(t.conexion, sync::PiezaConId::EncabezadoCorte, 1).Estado,
             sync::EstadoId::Probado);
