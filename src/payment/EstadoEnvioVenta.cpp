@@ -673,11 +673,12 @@ enum class Piezas { PagosYLineas, Pagos };
 // Whether a payment (or line) of the sale carries the mark: in doubt, or sent.
 bool AlgunaPieza(bd::Conexion& conexion, int idPedido, MarcaPieza marca,
                  Piezas piezas = Piezas::PagosYLineas) {
-  const QByteArray columna = marca == MarcaPieza::EnCurso ? "EnvioEnCurso" : "EnviadoWeb";
+  const bd::Identificador columna =
+      marca == MarcaPieza::EnCurso ? bd::Identificador("EnvioEnCurso") : bd::Identificador("EnviadoWeb");
   bd::Sentencia s = conexion.Preparar(
       "SELECT 1 FROM idsMovtosVentas m JOIN IdsPedidos p ON p.NumeroOrden = m.NumeroOrdenPedido WHERE p.ID = "
       ":PID AND m.Referencia = :PPago COLLATE NOCASE AND COALESCE(m." +
-      columna + ", 0) <> 0" +
+      columna + QByteArray(", 0) <> 0") +
       (piezas == Piezas::Pagos
            ? QByteArray()
            : " UNION ALL SELECT 1 FROM IdsPedidosDetalle WHERE IDPEd = :PID AND COALESCE(" + columna +

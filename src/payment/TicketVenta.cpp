@@ -22,7 +22,8 @@ class Redactor {
         k_(c.Configuracion),
         moneda_(c.Formatos.FormatoMoneda),
         monedaSinBlancos_(QString(c.Formatos.FormatoMoneda).remove(QLatin1Char(' '))),
-        numeroSinComas_(QString(c.Formatos.FormatoNumero).remove(QLatin1Char(','))) {}
+        numeroSinComas_(QString(c.Formatos.FormatoNumero).remove(QLatin1Char(','))),
+        numero_(numeroSinComas_) {}
 
   QStringList Redactar() {
     if (c_.Reimpresion) {
@@ -273,10 +274,9 @@ class Redactor {
       for (const PagoTicket& p : v_.Pagos) {
         if (p.TipoPago.toUpper() == QLatin1String("EFECTIVO")) efectivo_ = true;
         // Foreign money is worth its amount at its rate, as the payment took it.
-        pagado_ += p.MonedaExtranjera.isEmpty()
-                       ? p.Importe
-                       : ValorEnMonedaBase(p.Importe, p.ValorTipoCambio, MascaraLeida(numeroSinComas_));
-        cambio_ += CambioEfectivo(p.Cambio, MascaraLeida(numeroSinComas_));
+        pagado_ += p.MonedaExtranjera.isEmpty() ? p.Importe
+                                                : ValorEnMonedaBase(p.Importe, p.ValorTipoCambio, numero_);
+        cambio_ += CambioEfectivo(p.Cambio, numero_);
         Fija(L(p.MonedaExtranjera.isEmpty() ? p.TipoPago : p.MonedaExtranjera, 18) + QStringLiteral(" ") +
              R(Moneda(p.Importe), 20) + QStringLiteral(" "));
         if (k_.TipoCambio) {
@@ -315,6 +315,7 @@ class Redactor {
   const ContextoTicket& c_;
   const TConfiguracionTicket& k_;
   const QString moneda_, monedaSinBlancos_, numeroSinComas_;
+  const MascaraLeida numero_;
   QStringList lineas_;
   double sumaSubTotal_ = 0, total_ = 0, pagado_ = 0, cambio_ = 0;
   int partidas_ = 0;

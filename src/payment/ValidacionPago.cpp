@@ -114,6 +114,7 @@ ValidacionPago ValidaCantidadesCapturadas(const VentaPorCobrar& venta, TiposCamb
   const double debido = CortarImporte(ConvertirImporteMoneda(base, venta.SaldoPorPagar, venta, tipos), caja);
   double efectivo = 0, otros = 0;
   const QList<double> tiposFila = TiposCambioCatalogo(venta, tipos);
+  const MascaraLeida numero(caja.FormatoNumero);
 
   for (qsizetype i = 0; i < venta.Catalogo.Formas.size(); ++i) {
     const FormaPagoMostrada& forma = venta.Catalogo.Formas[i];
@@ -140,7 +141,7 @@ ValidacionPago ValidaCantidadesCapturadas(const VentaPorCobrar& venta, TiposCamb
     }
     // Every form is worth its amount at its rate, rounded once; foreign
     // money brings change like pesos when it is worth more than is owed.
-    const double importe = ValorEnMonedaBase(*leido, tipo, MascaraLeida(caja.FormatoNumero));
+    const double importe = ValorEnMonedaBase(*leido, tipo, numero);
     if (forma.EsEfectivo || forma.EsMonedaExtranjera)
       efectivo = CortarImporte(efectivo + importe, caja);
     else
