@@ -72,27 +72,75 @@ struct Impuestos {
   double Iva = 0, Ieps = 0;
 };
 
+// A tax row of a sale line, as the sale wrote it.
+struct FilaImpuesto {
+  QString Tipo, Impuesto, TipoFactor;
+  double Tasa = 0;
+  std::optional<double> Base;  // in money for a rate, in units for a quota
+  double Importe = 0;
+};
+
+// The line's tax rows, in their order; empty when it has none.
+QList<FilaImpuesto> FilasImpuesto(bd::Conexion& conexion, int idDetalle) {
+  bd::Sentencia consulta = conexion.Preparar(
+      "SELECT Tipo, Impuesto, TipoFactor, TasaOCuota, ImpuestoBase, Importe FROM idsDetallePedidoImpuesto "
+      "WHERE IdDetallePedido = :PIdDetalle ORDER BY IdDetallePedidoImpuesto");
+  consulta.Enlazar("PIdDetalle", idDetalle);
+  QList<FilaImpuesto> filas;
+  while (consulta.Siguiente()) {
+    FilaImpuesto f{consulta.Texto("Tipo"),
+                   consulta.Texto("Impuesto"),
+                   consulta.Texto("TipoFactor"),
+                   consulta.Real("TasaOCuota"),
+                   std::nullopt,
+                   consulta.Real("Importe")};
+    if (!consulta.EsNulo("ImpuestoBase")) f.Base = consulta.Real("ImpuestoBase");
+    filas << f;
+  }
+  return filas;
+}
+
+bool EsIva(const QString& impuesto) { return impuesto.trimmed().toUpper() == u"IVA"; }
+bool EsRetenido(const QString& tipo) { return tipo.trimmed() == u"Retenido"; }
+
 // A tax goes to IVA or, any other, to IEPS; a withheld one counts against.
 void Acumular(Impuestos& suma, const QString& tipo, const QString& impuesto, double importe) {
-  const double signado = tipo.trimmed() == u"Retenido" ? -importe : importe;
-  if (impuesto.trimmed().toUpper() == u"IVA")
+  const double signado = EsRetenido(tipo) ? -importe : importe;
+  if (EsIva(impuesto))
     suma.Iva += signado;
   else
     suma.Ieps += signado;
 }
 
-// The taxes the line's rows say it was charged; nullopt when it has none.
-std::optional<Impuestos> ImpuestosCobrados(bd::Conexion& conexion, int idDetalle) {
-  bd::Sentencia consulta = conexion.Preparar(
-      "SELECT Tipo, Impuesto, Importe FROM idsDetallePedidoImpuesto WHERE IdDetallePedido = :PIdDetalle "
-      "ORDER BY IdDetallePedidoImpuesto");
-  consulta.Enlazar("PIdDetalle", idDetalle);
-  std::optional<Impuestos> suma;
-  while (consulta.Siguiente()) {
-    if (!suma) suma.emplace();
-    Acumular(*suma, consulta.Texto("Tipo"), consulta.Texto("Impuesto"), consulta.Real("Importe"));
+// How the rows fall on a subtotal, the line's being `subTotal`. The sale
+// takes the taxes that cascade first, each into the base of all after it;
+// the rows' bases say how many did: the first count that every rate's base
+// agrees with (none when the rows keep no base).
+QList<ImpuestoSobreSubtotal> SobreSubtotal(const QList<FilaImpuesto>& filas, double subTotal,
+                                           const QString& mascara) {
+  QList<ImpuestoSobreSubtotal> impuestos;
+  if (!(subTotal > 0)) return impuestos;
+  for (const FilaImpuesto& f : filas) {
+    ImpuestoSobreSubtotal i;
+    i.Iva = EsIva(f.Impuesto);
+    i.Retenido = EsRetenido(f.Tipo);
+    i.EsTasa = f.TipoFactor.trimmed().compare(u"Tasa", Qt::CaseInsensitive) == 0 && f.Tasa > 0;
+    i.Tasa = i.EsTasa ? f.Tasa : f.Importe / subTotal;
+    impuestos << i;
   }
-  return suma;
+  const auto r = [&mascara](double x) { return RedondearConMascara(x, mascara); };
+  for (qsizetype enCascada = 0; enCascada < filas.size(); ++enCascada) {
+    bool coinciden = true;
+    double sumadas = 0;  // of the rows before, those that cascade
+    for (qsizetype i = 0; i < filas.size() && coinciden; ++i) {
+      if (impuestos[i].EsTasa && filas[i].Base) coinciden = r(*filas[i].Base) == r(subTotal + sumadas);
+      if (i < enCascada) sumadas += EsRetenido(filas[i].Tipo) ? -filas[i].Importe : filas[i].Importe;
+    }
+    if (!coinciden) continue;
+    for (qsizetype i = 0; i < enCascada; ++i) impuestos[i].EnCascada = true;
+    break;
+  }
+  return impuestos;
 }
 
 // How the product's taxes of today divide between IVA and IEPS, computed as
@@ -139,26 +187,29 @@ LineaVendida LeerLineaVendida(const bd::Sentencia& fila) {
 // rounded; the subtotal is the rest.
 struct Cargo {
   double Total = 0, Iva = 0, Ieps = 0;
+  QList<ImpuestoSobreSubtotal> Impuestos;
 };
 
 // A line with no SubTotal or Total stored says what the other and its price
 // and discount give. Its taxes are its own tax rows; a line without rows was
 // charged Total − SubTotal, named IVA or IEPS as the product's taxes of
-// today divide (IVA when they give none).
+// today divide (IVA when they give none), each a share of its subtotal.
 Cargo CargoDeLinea(bd::Conexion& conexion, const ContextoDevolucion& contexto, const DatosVenta& venta,
                    const LineaVendida& l) {
   const auto r = [&contexto](double x) { return RedondearConMascara(x, contexto.FormatoNumero); };
   const double bruto = r(l.Cantidad * l.PrecioUnitario);
-  const std::optional<Impuestos> filas = ImpuestosCobrados(conexion, l.Id);
-  const Impuestos deFilas = filas.value_or(Impuestos{});
+  const QList<FilaImpuesto> filas = FilasImpuesto(conexion, l.Id);
+  Impuestos deFilas;
+  for (const FilaImpuesto& f : filas) Acumular(deFilas, f.Tipo, f.Impuesto, f.Importe);
   const double subTotal = l.SubTotal ? *l.SubTotal
                           : l.Total  ? r(*l.Total - deFilas.Iva - deFilas.Ieps)
                                      : r(bruto - r(bruto * l.PorcDescuento / 100));
   Cargo cargo;
   cargo.Total = l.Total ? *l.Total : r(subTotal + deFilas.Iva + deFilas.Ieps);
-  if (filas) {
-    cargo.Iva = r(filas->Iva);
-    cargo.Ieps = r(filas->Ieps);
+  if (!filas.isEmpty()) {
+    cargo.Iva = r(deFilas.Iva);
+    cargo.Ieps = r(deFilas.Ieps);
+    cargo.Impuestos = SobreSubtotal(filas, subTotal, contexto.FormatoNumero);
   } else if (const double impuestos = r(cargo.Total - subTotal); impuestos != 0) {
     LineaImpuestos hoy;
     hoy.IdProducto = l.IdProducto;
@@ -170,6 +221,10 @@ Cargo CargoDeLinea(bd::Conexion& conexion, const ContextoDevolucion& contexto, c
     const double iva = std::max(reparto.Iva, 0.0), ieps = std::max(reparto.Ieps, 0.0);
     cargo.Ieps = iva + ieps > 0 ? r(impuestos * ieps / (iva + ieps)) : 0;
     cargo.Iva = r(impuestos - cargo.Ieps);
+    cargo.Impuestos =
+        SobreSubtotal({{QString(), QStringLiteral("IVA"), QString(), 0, std::nullopt, cargo.Iva},
+                       {QString(), QStringLiteral("IEPS"), QString(), 0, std::nullopt, cargo.Ieps}},
+                      subTotal, contexto.FormatoNumero);
   }
   return cargo;
 }
@@ -246,7 +301,48 @@ Cargo CargoEnBase(bd::Conexion& conexion, const ContextoDevolucion& contexto, co
   }
   const QString& mascara = contexto.FormatoNumero;
   return {Repartir(totales, mascara)[propia], Repartir(ivas, mascara)[propia],
-          Repartir(iepss, mascara)[propia]};
+          Repartir(iepss, mascara)[propia], propio.Impuestos};
+}
+
+// The taxes of a subtotal as the sale computes a line's: each on its base,
+// rounded; `redondear` false gives them unrounded.
+Impuestos ImpuestosDe(const QList<ImpuestoSobreSubtotal>& impuestos, double subtotal, const QString& mascara,
+                      bool redondear = true) {
+  const auto r = [&](double x) { return redondear ? RedondearConMascara(x, mascara) : x; };
+  Impuestos suma;
+  double base = subtotal;
+  for (const ImpuestoSobreSubtotal& i : impuestos) {
+    const double importe = r(i.Tasa * (i.EsTasa ? base : subtotal));
+    const double signado = i.Retenido ? -importe : importe;
+    (i.Iva ? suma.Iva : suma.Ieps) += signado;
+    if (i.EnCascada) base += signado;
+  }
+  return {r(suma.Iva), r(suma.Ieps)};
+}
+
+// The subtotal and taxes of a credit `total`: the subtotal whose taxes add
+// up to it, the nearest to total ÷ (1 + the rates) first. Rounding leaves
+// some totals with none (at 16 %, 2.21 gives 2.56 and 2.22 gives 2.58):
+// those take that nearest subtotal, and its taxes take the unit left (the
+// larger of IVA and IEPS), as the exact split would round (2.57: 2.22 and
+// 0.35). nullopt: no taxes fall on a subtotal.
+std::optional<std::pair<double, Impuestos>> Desglosar(const QList<ImpuestoSobreSubtotal>& impuestos,
+                                                      double total, const QString& mascara) {
+  if (impuestos.isEmpty()) return std::nullopt;
+  const auto r = [&mascara](double x) { return RedondearConMascara(x, mascara); };
+  const Impuestos porUnidad = ImpuestosDe(impuestos, 1, mascara, false);
+  const double factor = 1 + porUnidad.Iva + porUnidad.Ieps;
+  if (!(factor > 0)) return std::nullopt;
+  const double cercano = r(total / factor);
+  const double unidad = 1 / UnidadesPorEntero(mascara);
+  for (const double subtotal : {cercano, r(cercano - unidad), r(cercano + unidad)}) {
+    const Impuestos de = ImpuestosDe(impuestos, subtotal, mascara);
+    if (r(subtotal + de.Iva + de.Ieps) == total) return std::pair{subtotal, de};
+  }
+  Impuestos de = ImpuestosDe(impuestos, cercano, mascara);
+  double& mayor = std::abs(de.Iva) >= std::abs(de.Ieps) ? de.Iva : de.Ieps;
+  mayor = r(mayor + total - cercano - de.Iva - de.Ieps);
+  return std::pair{cercano, de};
 }
 
 }  // namespace
@@ -304,6 +400,7 @@ std::variant<ValoracionDevolucion, QString> ValorarDevolucion(bd::Conexion& cone
   base.Total = cargo.Total;
   base.Iva = cargo.Iva;
   base.Ieps = cargo.Ieps;
+  base.Impuestos = cargo.Impuestos;
   AcreditarParte(v, {}, mascara);
   return v;
 }
@@ -327,12 +424,17 @@ void AcreditarParte(ValoracionDevolucion& v, const PartesAnteriores& antes, cons
   struct Montos {
     double Total = 0, Iva = 0, Ieps = 0;
   };
-  // The share of the charge of a quantity of the line.
+  // The share of the charge of a quantity of the line. Its taxes are the
+  // line's at their rates on the share's subtotal; those of a line whose
+  // taxes fall on no subtotal are shared alike.
   const auto parte = [&](double cantidad) {
     if (!(v.CantidadVendida > 0)) return Montos{};
     const double c = std::clamp(cantidad, 0.0, v.CantidadVendida);
     const auto de = [&](double importe) { return r(importe * c / v.CantidadVendida); };
-    return Montos{de(base.Total), de(base.Iva), de(base.Ieps)};
+    const double total = de(base.Total);
+    if (const auto desglose = Desglosar(base.Impuestos, total, formatoNumero))
+      return Montos{total, desglose->second.Iva, desglose->second.Ieps};
+    return Montos{total, de(base.Iva), de(base.Ieps)};
   };
   const Montos hasta = parte(antes.Devuelta + v.Cantidad);
   const Montos porParte = parte(antes.Devuelta);

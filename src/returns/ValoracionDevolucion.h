@@ -36,6 +36,19 @@ struct SolicitudValoracion {
   std::optional<double> PorcDescuentoLinea;
 };
 
+// One of a line's taxes as the sale computed it on the line's subtotal, in
+// the line's order.
+struct ImpuestoSobreSubtotal {
+  bool Iva = false;       // else counted as IEPS
+  bool Retenido = false;  // withheld: counts against
+  // A rate on its base (the subtotal, plus the taxes before it that
+  // cascade); else a share of the subtotal alone (a quota, which goes by
+  // the units, or a tax a line charged without rows).
+  bool EsTasa = false;
+  double Tasa = 0;
+  bool EnCascada = false;  // the taxes after it take it into their base
+};
+
 // What a part of a sale line is credited from: what the whole line was
 // charged, and how much of it the part may take.
 struct BaseCredito {
@@ -47,6 +60,9 @@ struct BaseCredito {
   // A price or discount typed on the row against the sale line's: the share
   // of the charge credited, never above 1.
   double Proporcion = 1;
+  // How those taxes fall on a subtotal; empty when the line charged none,
+  // or charged them on no subtotal.
+  QList<ImpuestoSobreSubtotal> Impuestos;
   bool Rebajada() const { return Proporcion < 1 - 1e-9; }
 };
 
@@ -87,10 +103,11 @@ struct ValoracionDevolucion {
 // office says what went before). Every figure is in the company's base
 // currency (ContextoDevolucion::ClaveMoneda). A sale made in another
 // currency was paid its total converted once at its own ValorTipoCambio and
-// rounded: its lines not removed share that figure, and each tax its own,
-// in proportion to what they charged (the units left by cutting each to
-// the decimals go to the largest remainders, the first line on a tie), so
-// that the sale returned whole credits exactly what was paid. Its price is
+// rounded: its lines not removed share that figure in proportion to what
+// they charged (the units left by cutting each to the decimals go to the
+// largest remainders, the first line on a tie), so that the sale returned
+// whole credits exactly what was paid, and its taxes are at their rates on
+// the subtotal in the base currency (AcreditarParte). Its price is
 // converted and rounded, and a price on the request is read in the base
 // currency. The charge is the line's Total; its taxes
 // are the line's own tax rows (IVA rows to IVA, the rest to IEPS, withheld
@@ -125,7 +142,13 @@ QString ImporteEnMonedaDeVenta(const QString& texto, const QString& monedaExtran
 // parts before took. Those took what this return's rows were credited plus
 // the share of what other returns hold; when one of the rows carries a
 // price typed lower, never less than their own share, so that a part
-// credited less is not made up by the next. Each tax is shared alike; the
+// credited less is not made up by the next. Each tax alike: the taxes of a
+// share are the line's at their rates on the share's subtotal, rounded each,
+// with the subtotal what gives the share with them (where rounding leaves no
+// such subtotal, the one nearest the share's and its taxes the unit left);
+// so a part's taxes are within a unit of their rates on its subtotal, and
+// the parts of a line add up to the taxes of the line whole. A line whose
+// taxes fall on no subtotal shares each tax by the quantity instead. The
 // subtotal is the rest.
 void AcreditarParte(ValoracionDevolucion& v, const PartesAnteriores& antes, const QString& formatoNumero);
 

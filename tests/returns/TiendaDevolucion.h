@@ -7,6 +7,7 @@
 // (list 2, category "Mayoreo" at 5 %). The clock is 10:00 on 10 March 2026.
 
 #include <QDateTime>
+#include <optional>
 
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
@@ -141,18 +142,21 @@ struct TiendaDevolucion {
     return venta;
   }
 
-  // A tax row of a sale line: what the line was charged of that tax.
+  // A tax row of a sale line: what the line was charged of that tax, and
+  // on what base when given.
   void ImpuestoLinea(int idDetalle, const QString& impuesto, const QString& factor, double tasa,
-                     double importe, const QString& tipo = QStringLiteral("Trasladado")) {
+                     double importe, const QString& tipo = QStringLiteral("Trasladado"),
+                     std::optional<double> base = std::nullopt) {
     bd::Sentencia s = conexion.Preparar(
         "INSERT INTO idsDetallePedidoImpuesto (IdDetallePedido, Tipo, Impuesto, TipoFactor, TasaOCuota, "
-        "Importe) VALUES (:PDetalle, :PTipo, :PImpuesto, :PFactor, :PTasa, :PImporte)");
+        "Importe, ImpuestoBase) VALUES (:PDetalle, :PTipo, :PImpuesto, :PFactor, :PTasa, :PImporte, :PBase)");
     s.Enlazar("PDetalle", idDetalle)
         .Enlazar("PTipo", tipo)
         .Enlazar("PImpuesto", impuesto)
         .Enlazar("PFactor", factor)
         .Enlazar("PTasa", tasa)
         .Enlazar("PImporte", importe);
+    base ? s.Enlazar("PBase", *base) : s.EnlazarNulo("PBase");
     s.Ejecutar();
   }
 

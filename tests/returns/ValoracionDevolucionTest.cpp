@@ -25,7 +25,7 @@ TEST(ValoracionDevolucion, TheLinesTaxRowsSayWhatEachTaxCharged) {
   struct Fila {
     const char* impuesto;
     const char* factor;
-    double importe;
+    double tasa, importe;
     const char* tipo = "Trasladado";
   };
   const struct {
@@ -33,11 +33,14 @@ TEST(ValoracionDevolucion, TheLinesTaxRowsSayWhatEachTaxCharged) {
     QList<Fila> filas;
     double iva, ieps;
   } casos[] = {
-      {"two IVA rows", {{"IVA", "Tasa", 1.6}, {"iva", "TASA", 1.6}}, 1.6, 0},
-      {"an IEPS quota", {{"IEPS", "Cuota", 1}}, 0, 0.5},
-      {"an exempt IVA", {{"IVA", "Exento", 0}}, 0, 0},
-      {"a withheld IVA counts against", {{"IVA", "Tasa", 3.2}, {"IVA", "Tasa", 2.14, "Retenido"}}, 0.53, 0},
-      {"another tax is no IVA", {{"ISH", "Tasa", 0.6}}, 0, 0.3},
+      {"two IVA rows", {{"IVA", "Tasa", 0.08, 1.6}, {"iva", "TASA", 0.08, 1.6}}, 1.6, 0},
+      {"an IEPS quota", {{"IEPS", "Cuota", 0.5, 1}}, 0, 0.5},
+      {"an exempt IVA", {{"IVA", "Exento", 0, 0}}, 0, 0},
+      {"a withheld IVA counts against",
+       {{"IVA", "Tasa", 0.16, 3.2}, {"IVA", "Tasa", 0.107, 2.14, "Retenido"}},
+       0.53,
+       0},
+      {"another tax is no IVA", {{"ISH", "Tasa", 0.03, 0.6}}, 0, 0.3},
   };
   for (const auto& c : casos) {
     TiendaDevolucion t;
@@ -46,8 +49,8 @@ TEST(ValoracionDevolucion, TheLinesTaxRowsSayWhatEachTaxCharged) {
     double impuestos = 0;
     for (const Fila& f : c.filas) {
       const QString tipo = QString::fromLatin1(f.tipo);
-      t.ImpuestoLinea(linea, QString::fromLatin1(f.impuesto), QString::fromLatin1(f.factor), 0.16, f.importe,
-                      tipo);
+      t.ImpuestoLinea(linea, QString::fromLatin1(f.impuesto), QString::fromLatin1(f.factor), f.tasa,
+                      f.importe, tipo);
       impuestos += tipo == u"Retenido" ? -f.importe : f.importe;
     }
     t.Cobrada(linea, 20, 20 + impuestos);
@@ -332,7 +335,8 @@ TEST(ValoracionDevolucion, APartTakesWhatTheLineHasLeftForItNoMore) {
 // Three soaps sold in another currency: the lines hold its figures and the
 // sale its rate. Each part is credited in the base currency (MXN) at the
 // sale's rate, its price too, and the parts add up to the line's charge
-// converted once.
+// converted once, its IVA to 16 % of its subtotal in pesos (347.73 are
+// 299.77 and 47.96).
 TEST(ValoracionDevolucion, ALineSoldInAnotherCurrencyIsCreditedInTheBaseCurrencyAtTheSalesRate) {
   const struct {
     const char* caso;
@@ -346,9 +350,9 @@ TEST(ValoracionDevolucion, ALineSoldInAnotherCurrencyIsCreditedInTheBaseCurrency
     double precioPrimera;  // the first part's price as shown and sent
   } casos[] = {
       // clang-format off
-      {"a dollar sale made here, 1 + 1 + 1", "USD", 17.5, "MXN", 5.71, 17.13, 19.87, 2.74, {1, 1, 1}, 347.73, 47.95, 99.93},
-      {"a dollar sale made here, 1 + 2", "USD", 17.5, "MXN", 5.71, 17.13, 19.87, 2.74, {1, 2}, 347.73, 47.95, 99.93},
-      {"a dollar sale made here, all 3 at once", "usd", 17.5, "MXN", 5.71, 17.13, 19.87, 2.74, {3}, 347.73, 47.95, 99.93},
+      {"a dollar sale made here, 1 + 1 + 1", "USD", 17.5, "MXN", 5.71, 17.13, 19.87, 2.74, {1, 1, 1}, 347.73, 47.96, 99.93},
+      {"a dollar sale made here, 1 + 2", "USD", 17.5, "MXN", 5.71, 17.13, 19.87, 2.74, {1, 2}, 347.73, 47.96, 99.93},
+      {"a dollar sale made here, all 3 at once", "usd", 17.5, "MXN", 5.71, 17.13, 19.87, 2.74, {3}, 347.73, 47.96, 99.93},
       {"a downloaded dollar sale, 1 + 2", "USD", 17.25, nullptr, 1.57, 4.71, 5.46, {}, {1, 2}, 94.19, 12.94, 27.09},
       {"a peso sale", "MXN", 1, "MXN", 10, 30, 34.8, 4.8, {1, 2}, 34.8, 4.8, 10},
       {"a downloaded peso sale that carries the day's rate", "MXN", 17.25, nullptr, 10, 30, 34.8, {}, {1, 2}, 34.8, 4.8, 10},
@@ -395,7 +399,9 @@ TEST(ValoracionDevolucion, ALineSoldInAnotherCurrencyIsCreditedInTheBaseCurrency
 // The dollar sale of TiendaDevolucion::VentaEnDolares, 118.16 pesos paid,
 // returned whole in any steps, some in returns confirmed before: it credits
 // exactly what was paid, each line its share of it (the concha 11.11, not
-// its own 11.12) and each tax its share of the tax paid, in pesos.
+// its own 11.12) and its taxes at their rates on its subtotal in pesos (the
+// soap's 56.26 are 48.50 and 7.76 of IVA, where 0.45 USD of IVA × 17.10 are
+// 7.69), whatever the steps.
 TEST(ValoracionDevolucion, ADollarSaleReturnedWholeCreditsWhatWasPaidNoMore) {
   struct Parte {
     const char* codigo;
@@ -420,7 +426,7 @@ TEST(ValoracionDevolucion, ADollarSaleReturnedWholeCreditsWhatWasPaidNoMore) {
   const struct {
     const char* codigo;
     double total, iva, ieps;
-  } lineas[] = {{cola, 50.79, 6.50, 3.25}, {jabon, 56.26, 7.69, 0}, {concha, 11.11, 0, 0}};
+  } lineas[] = {{cola, 50.79, 6.55, 3.28}, {jabon, 56.26, 7.76, 0}, {concha, 11.11, 0, 0}};
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     TiendaDevolucion t;
@@ -452,6 +458,60 @@ TEST(ValoracionDevolucion, ADollarSaleReturnedWholeCreditsWhatWasPaidNoMore) {
       total = r(total + a.total);
     }
     EXPECT_DOUBLE_EQ(total, 118.16);
+  }
+}
+
+// A part's taxes are at the line's rates on the part's subtotal, as the
+// sale computed the line's, and with it add up to the part's credit to the
+// cent. A dollar line's own taxes were rounded in dollars: their share in
+// pesos is that rounding times the rate off (3 × 1.20 USD at 17.2534 paid
+// 0.58 USD of IVA for 0.576; one returned is 24.04, not 20.70 and 3.34).
+TEST(ValoracionDevolucion, APartsTaxesAreTheLinesRatesOnItsSubtotal) {
+  struct Fila {
+    const char* impuesto;
+    double tasa, importe, base;
+    const char* tipo = "Trasladado";
+  };
+  const struct {
+    const char* caso;
+    double tipoCambio;  // 0: a peso sale
+    double vendida, precio, subtotal, total;
+    QList<Fila> filas;
+    double devuelta;
+    double acreditado, iva, ieps;
+  } casos[] = {
+      // clang-format off
+      {"IVA 16 %, one of three", 17.2534, 3, 1.20, 3.60, 4.18, {{"IVA", 0.16, 0.58, 3.60}}, 1, 24.04, 3.32, 0},
+      {"IVA 16 %, the whole line", 17.2534, 3, 1.20, 3.60, 4.18, {{"IVA", 0.16, 0.58, 3.60}}, 3, 72.12, 9.95, 0},
+      {"IEPS 8 % and IVA on it", 17.2534, 2, 1.55, 3.10, 3.89, {{"IEPS", 0.08, 0.25, 3.10}, {"IVA", 0.16, 0.54, 3.35}}, 1, 33.56, 4.63, 2.14},
+      {"a withheld IVA", 17.2534, 2, 5, 10, 10.53, {{"IVA", 0.16, 1.60, 10}, {"IVA", 0.106667, 1.07, 10, "Retenido"}}, 1, 90.84, 4.60, 0},
+      {"a peso line: 0.62 is no subtotal plus its IVA", 0, 2, 0.53, 1.06, 1.23, {{"IVA", 0.16, 0.17, 1.06}}, 1, 0.62, 0.09, 0},
+      // clang-format on
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    TiendaDevolucion t;
+    t.contexto.ClaveMoneda = QStringLiteral("MXN");
+    const int venta = t.Venta(1, "F1", "09/03/2026 12:00:00");
+    if (c.tipoCambio > 0)
+      t.conexion
+          .Preparar(
+              "UPDATE IdsPedidos SET ClaveMoneda = 'USD', ValorTipoCambio = :PTipo, ClaveMonedaBase = 'MXN' "
+              "WHERE ID = :PID")
+          .Enlazar("PTipo", c.tipoCambio)
+          .Enlazar("PID", venta)
+          .Ejecutar();
+    const int linea = t.Linea(venta, 103, c.vendida, c.precio, 91);
+    t.Cobrada(linea, c.subtotal, c.total);
+    for (const Fila& f : c.filas)
+      t.ImpuestoLinea(linea, QString::fromLatin1(f.impuesto), QStringLiteral("Tasa"), f.tasa, f.importe,
+                      QString::fromLatin1(f.tipo), f.base);
+    const ValoracionDevolucion v = Valorar(t, {EntradaDevolucion::Codigo, "JABON-150", c.devuelta, venta});
+    EXPECT_DOUBLE_EQ(v.Importe(), c.acreditado);
+    EXPECT_DOUBLE_EQ(v.Iva, c.iva);
+    EXPECT_DOUBLE_EQ(v.Ieps, c.ieps);
+    EXPECT_DOUBLE_EQ(RedondearConMascara(v.Subtotal + v.Iva + v.Ieps, t.contexto.FormatoNumero),
+                     c.acreditado);
   }
 }
 

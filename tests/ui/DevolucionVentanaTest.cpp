@@ -596,6 +596,8 @@ TEST_F(DevolucionVentana, EachUnitIsCreditedItsShareOfWhatItsLineCharged) {
 // download brought in dollars (1.57 each + IVA = 5.46 at 17.25: 94.19
 // pesos), returned 1 + 2. Each is credited in pesos what it was charged:
 // on screen, in words, on the receipt, at the back office and in the cut.
+// Its IVA is 16 % of its subtotal in pesos (115.91 are 99.92 and 15.99: a
+// cent under the price converted, 99.93, goes as its discount).
 TEST_F(DevolucionVentana, ALineSoldInDollarsIsCreditedItsChargeInPesos) {
   TicketsEnPdf();
   Bd().Preparar("UPDATE IdsArticulos SET Precio4 = 5.71 WHERE ID = :PID").Enlazar("PID", jabon).Ejecutar();
@@ -641,9 +643,9 @@ TEST_F(DevolucionVentana, ALineSoldInDollarsIsCreditedItsChargeInPesos) {
   } casos[] = {
       {"8601",
        {"7501026005947", "7501026005947", "7501026005947"},
-       {"$99.93", "$99.93", "$115.91"},
+       {"$99.93", "$99.92", "$115.91"},
        "347.73",
-       "47.95",
+       "47.96",
        "TRESCIENTOS CUARENTA Y SIETE"},
       {"8602",
        {"7501026005947", "7501026005947*2"},
