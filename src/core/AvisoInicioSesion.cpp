@@ -1,11 +1,15 @@
 #include "core/AvisoInicioSesion.h"
 
+#include <unistd.h>
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <optional>
 
 #include "core/Logs.h"
+#include "platform/ArchivoPrivado.h"
 #include "platform/CarpetaPrograma.h"
 
 namespace zarvo {
@@ -31,8 +35,19 @@ std::optional<QString> LineaLegible(QByteArray bytes) {
 }  // namespace
 
 QString LeerAvisoInicioSesion() {
-  QFile archivo(Ruta());
-  if (!archivo.open(QIODevice::ReadOnly)) return {};
+  // Only a regular file: a pipe or a device in its place would hold the start.
+  const int descriptor = plataforma::AbrirRegularParaLeer(Ruta());
+  if (descriptor < 0) {
+    if (QFileInfo(Ruta()).exists() && !QFileInfo(Ruta()).isFile())
+      EscribirLogExcepciones(QStringLiteral("El aviso de inicio de sesión no es un archivo; no se lee: ") +
+                             Ruta());
+    return {};
+  }
+  QFile archivo;
+  if (!archivo.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(descriptor);
+    return {};
+  }
   QByteArray bytes = archivo.read(kMaximoAvisoInicioSesion + 1);
   // Past the limit, only the whole lines within it.
   if (bytes.size() > kMaximoAvisoInicioSesion) {

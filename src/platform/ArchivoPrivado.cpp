@@ -32,4 +32,22 @@ bool SigueEnlazado(int descriptor) {
   return ::fstat(descriptor, &datos) == 0 && datos.st_nlink > 0;
 }
 
+int AbrirRegularParaLeer(const QString& ruta) {
+  const QByteArray nombre = QFile::encodeName(ruta);
+  struct stat datos {};
+  // Nothing else is opened at all: opening a device may already act on it.
+  if (::stat(nombre.constData(), &datos) != 0 || !S_ISREG(datos.st_mode)) return -1;
+  // O_NONBLOCK: a pipe put in its place since returns at once; what was
+  // opened is what is checked, not the name.
+  const int fd = ::open(nombre.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const int banderas = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &datos) != 0 || !S_ISREG(datos.st_mode) || banderas < 0 ||
+      ::fcntl(fd, F_SETFL, banderas & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace zarvo::plataforma

@@ -18,4 +18,10 @@ bool HacerSoloDueno(const QString& ruta);
 // was deleted while open.
 bool SigueEnlazado(int descriptor);
 
+// Opens the file for reading only when it is a regular file, and never
+// waits to open it (a named pipe with no writer, a device): the descriptor,
+// or -1 when it is missing, is anything else or cannot be opened. The
+// caller closes it.
+int AbrirRegularParaLeer(const QString& ruta);
+
 }  // namespace zarvo::plataforma

@@ -3,9 +3,12 @@
 // past the limit, a file of any size) gives only its readable lines.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <functional>
 
 #include "core/AvisoInicioSesion.h"
 #include "core/Logs.h"
@@ -68,6 +71,35 @@ TEST(AvisoInicioSesion, RandomBytesGiveNoUnreadableText) {
     EXPECT_TRUE(c == u'\n' || c.category() != QChar::Other_Control) << int(c.unicode());
   }
   EXPECT_FALSE(carpeta.Leer(kLogExcepciones).isEmpty());
+}
+
+// Anything but a regular file in its place (a named pipe nobody writes to,
+// which an open would wait on for ever, a device, a folder) is not read:
+// the start goes on with no notice, and the next log-out writes a file.
+TEST(AvisoInicioSesion, WhatIsNoRegularFileIsNotReadNorWaitedOn) {
+  const struct {
+    const char* caso;
+    std::function<bool(const QString&)> crear;
+  } casos[] = {
+      {"a named pipe with no writer",
+       [](const QString& ruta) { return mkfifo(QFile::encodeName(ruta).constData(), 0600) == 0; }},
+      {"a link to a device",
+       [](const QString& ruta) { return QFile::link(QStringLiteral("/dev/zero"), ruta); }},
+      {"a folder", [](const QString& ruta) { return QDir().mkdir(ruta); }},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    CarpetaProgramaTemporal carpeta;
+    const QString ruta = carpeta.Archivo(QStringLiteral("AvisoInicioSesion.txt"));
+    ASSERT_TRUE(c.crear(ruta));
+    EXPECT_TRUE(LeerAvisoInicioSesion().isEmpty());
+    EXPECT_TRUE(carpeta.Leer(kLogExcepciones).contains(QStringLiteral("no es un archivo")));
+  }
+  CarpetaProgramaTemporal carpeta;
+  const QString ruta = carpeta.Archivo(QStringLiteral("AvisoInicioSesion.txt"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(ruta).constData(), 0600), 0);
+  GuardarAvisoInicioSesion(QString::fromUtf8(kLinea));
+  EXPECT_EQ(LeerAvisoInicioSesion(), QString::fromUtf8(kLinea));
 }
 
 // What the log-out writes is what the next start reads; nothing left, no file.
