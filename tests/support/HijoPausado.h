@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +12,8 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+
+#include "support/ProcesoHijo.h"
 
 namespace zarvo::pruebas {
 
@@ -44,12 +47,36 @@ inline void Pausa(sqlite3_context* contexto, int, sqlite3_value**) {
   for (;;) pause();
 }
 
+// Waits for the child `pid` to pause (it writes a byte on `lectura`), then
+// kills it (SIGKILL) and reaps it.
+inline ::testing::AssertionResult MatarAlPausar(pid_t pid, int lectura) {
+  pollfd espera{lectura, POLLIN, 0};
+  int listos = 0;
+  do {
+    listos = poll(&espera, 1, static_cast<int>(std::chrono::milliseconds(kPlazoHijo).count()));
+  } while (listos < 0 && errno == EINTR);
+  const bool respondio = listos == 1;
+  char listo = 0;
+  const ssize_t leidos = respondio ? read(lectura, &listo, 1) : 0;
+  close(lectura);
+  kill(pid, SIGKILL);
+  int estado = 0;
+  waitpid(pid, &estado, 0);
+  if (!respondio)
+    return ::testing::AssertionFailure() << "the child neither paused nor ended within " << kPlazoHijo.count()
+                                         << " s (blocked since the fork?): killed";
+  if (leidos != 1 || !WIFSIGNALED(estado))
+    return ::testing::AssertionFailure() << "the child ended before it paused";
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace detalle
 
 // A process killed at a chosen point: `hijo` runs in a forked child, which
 // registers the SQL function pausa() on its own connection with the function
 // it is given (a trigger calls it there), and is killed (SIGKILL) once it
 // pauses. Fails when it ended first, or neither paused nor ended in time.
+// Only for a test with no other thread running: see MatarParteEnPausa.
 inline ::testing::AssertionResult MatarEnPausa(
     const std::function<void(const std::function<void(sqlite3*)>&)>& hijo) {
   int tuberia[2];
@@ -64,24 +91,32 @@ inline ::testing::AssertionResult MatarEnPausa(
   }
   // Only the child writes: a child that ends without pausing reads as 0 here.
   close(tuberia[1]);
-  pollfd espera{tuberia[0], POLLIN, 0};
-  int listos = 0;
-  do {
-    listos = poll(&espera, 1, static_cast<int>(std::chrono::milliseconds(kPlazoHijo).count()));
-  } while (listos < 0 && errno == EINTR);
-  const bool respondio = listos == 1;
-  char listo = 0;
-  const ssize_t leidos = respondio ? read(tuberia[0], &listo, 1) : 0;
-  close(tuberia[0]);
-  kill(pid, SIGKILL);
-  int estado = 0;
-  waitpid(pid, &estado, 0);
-  if (!respondio)
-    return ::testing::AssertionFailure() << "the child neither paused nor ended within " << kPlazoHijo.count()
-                                         << " s (blocked since the fork?): killed";
-  if (leidos != 1 || !WIFSIGNALED(estado))
-    return ::testing::AssertionFailure() << "the child ended before it paused";
-  return ::testing::AssertionSuccess();
+  return detalle::MatarAlPausar(pid, tuberia[0]);
+}
+
+// The same, the child being the part `nombre` run in a process of its own
+// (ProcesoHijo.h): its last argument is the descriptor RegistrarPausa takes.
+inline ::testing::AssertionResult MatarParteEnPausa(const QString& nombre, QStringList argumentos) {
+  int tuberia[2];
+  if (pipe(tuberia) != 0) return ::testing::AssertionFailure() << "no pipe for the child";
+  // The child keeps only the end it writes on.
+  fcntl(tuberia[0], F_SETFD, FD_CLOEXEC);
+  argumentos << QString::number(tuberia[1]);
+  const pid_t pid = LanzarParteHijo(nombre, argumentos);
+  close(tuberia[1]);
+  if (pid < 0) {
+    close(tuberia[0]);
+    return ::testing::AssertionFailure() << "no child started";
+  }
+  return detalle::MatarAlPausar(pid, tuberia[0]);
+}
+
+// In such a part: registers pausa() on the connection, to pause on the
+// descriptor it was given.
+inline void RegistrarPausa(sqlite3* db, int descriptor) {
+  static int escritura = -1;
+  escritura = descriptor;
+  sqlite3_create_function(db, "pausa", 0, SQLITE_UTF8, &escritura, detalle::Pausa, nullptr, nullptr);
 }
 
 }  // namespace zarvo::pruebas

@@ -389,6 +389,17 @@ QString EnviadoPorFila(TiendaEnvio& t) {
       "IdsCortePagos)");
 }
 
+// The cuts' upload, as a process of its own runs it: the arguments of
+// TiendaEnvio::ParaHijo and the descriptor it pauses on.
+const RegistroParteHijo kEnviarCorteHijo("enviar-corte", [](const QStringList& a) {
+  plataforma::EstablecerCarpetaPrograma(a[0]);
+  bd::Conexion propia = bd::Conexion::Abrir(a[1], "clave de prueba");
+  RegistrarPausa(propia.Nativa(), a[3].toInt());
+  sync::ContextoEnvio c(propia, TiendaEnvio::SolicitudA(a[2]));
+  sync::ActualizarCorteCajaPedidos(c);
+  sync::AgregarCorteCajaRetornaDatoAutomatico(c);
+});
+
 // A process killed once the back office accepted the cut's first form and
 // before the terminal recorded it: the child pauses in a trigger on the
 // statement that would record it.
@@ -396,14 +407,8 @@ void MatarTrasPrimeraForma(TiendaEnvio& t) {
   t.conexion.Ejecutar(
       "CREATE TRIGGER f BEFORE UPDATE ON IdsCortePagosCompras WHEN COALESCE(NEW.FormasEnviadas, '') <> "
       "COALESCE(OLD.FormasEnviadas, '') BEGIN SELECT pausa(); END");
-  EXPECT_TRUE(MatarEnPausa([&t](const auto& registrar) {
-    bd::Conexion propia =
-        bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
-    registrar(propia.Nativa());
-    sync::ContextoEnvio c(propia, t.Solicitud());
-    sync::ActualizarCorteCajaPedidos(c);
-    sync::AgregarCorteCajaRetornaDatoAutomatico(c);
-  })) << "the child ended before the first form was accepted";
+  EXPECT_TRUE(MatarParteEnPausa(QStringLiteral("enviar-corte"), t.ParaHijo()))
+      << "the child ended before the first form was accepted";
   t.conexion.Ejecutar("DROP TRIGGER f");
 }
 

@@ -1118,10 +1118,7 @@ TEST(EnvioVentas, SaleKilledMidUploadWaitsAndGoesUpWhole) {
     SCOPED_TRACE(QStringLiteral("%1 #%2").arg(caso.operacion).arg(caso.llamada).toStdString());
     TiendaEnvio t;
     const int id = t.ventas.Guardar(VentaFixture());
-    ASSERT_TRUE(MatarTrasAplicar(t, caso.operacion, caso.llamada, [&t, id](bd::Conexion& propia) {
-      ContextoEnvio c(propia, t.Solicitud(id));
-      sync::EnviarVentaGenerada(c);
-    }));
+    ASSERT_TRUE(MatarTrasAplicar(t, caso.operacion, caso.llamada, id));
 
     EXPECT_TRUE(ValidarVentasPendientesDeSincronizar(t.conexion, 1));
     EXPECT_TRUE(sync::VerificarVentasPendientesDeEnviar(t.conexion, 1, 0));
@@ -1191,21 +1188,12 @@ TEST(EnvioVentas, AccountingPostingAcrossAKillIsHeldOnce) {
     TiendaEnvio t;
     t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("1"));
     const int id = t.ventas.Guardar(VentaFixture());
-    const auto enviar = [&t, id](bd::Conexion& propia) {
-      ContextoEnvio c(propia, t.Solicitud(id));
-      sync::EnviarVentaGenerada(c);
-    };
     if (caso.disparador) {
       t.conexion.Ejecutar(caso.disparador);
-      ASSERT_TRUE(MatarEnPausa([&](const auto& registrar) {
-        bd::Conexion propia =
-            bd::Conexion::Abrir(t.carpeta.Archivo(QStringLiteral("envio.s3db")), "clave de prueba");
-        registrar(propia.Nativa());
-        enviar(propia);
-      }));
+      ASSERT_TRUE(MatarParteEnPausa(QStringLiteral("enviar-venta"), t.ParaHijo() << QString::number(id)));
       t.conexion.Ejecutar("DROP TRIGGER k");
     } else {
-      ASSERT_TRUE(MatarTrasAplicar(t, caso.operacion, caso.llamada, enviar));
+      ASSERT_TRUE(MatarTrasAplicar(t, caso.operacion, caso.llamada, id));
     }
     EXPECT_EQ(VentaEsperaEnvio(t.conexion, id), !caso.enCurso);
     EXPECT_EQ(sync::VerificarVentasPendientesDeEnviar(t.conexion, 1, 0), !caso.enCurso);
@@ -2517,10 +2505,7 @@ TEST(EnvioVentas, ABackOfficeCancelAfterAPostingLostToAKillIsTheBackOffices) {
     TiendaEnvio t;
     t.Configuracion(QStringLiteral("ConexionTORVANEi"), QStringLiteral("1"));
     const int id = t.ventas.Guardar(VentaFixture());
-    ASSERT_TRUE(MatarTrasAplicar(t, T, 1, [&t, id](bd::Conexion& propia) {
-      ContextoEnvio c(propia, t.Solicitud(id));
-      sync::EnviarVentaGenerada(c);
-    }));
+    ASSERT_TRUE(MatarTrasAplicar(t, T, 1, id));
     const int idWeb = t.backoffice.VentasRecibidas()[0].IdPedido;
     t.backoffice.CancelarVenta(idWeb);
     t.backoffice.Limpiar();

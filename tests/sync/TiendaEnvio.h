@@ -22,8 +22,10 @@
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
 #include "fakes/backoffice/BackofficeFalso.h"
+#include "platform/CarpetaPrograma.h"
 #include "support/CarpetaProgramaTemporal.h"
 #include "support/HijoPausado.h"
+#include "support/ProcesoHijo.h"
 #include "support/VentasGuardadas.h"
 #include "sync/ComprobacionIdVenta.h"
 #include "sync/EnvioVentas.h"
@@ -73,15 +75,22 @@ struct TiendaEnvio {
   }
 
   sync::SolicitudEnvio Solicitud(int idVentaActual = 0) const {
+    return SolicitudA(backoffice.UrlBase(), idVentaActual);
+  }
+  // The same to the back office at `url`, for a process of its own.
+  static sync::SolicitudEnvio SolicitudA(const QString& url, int idVentaActual = 0) {
     sync::SolicitudEnvio s;
     s.parametros.credenciales = {QStringLiteral("LIC-1"), QStringLiteral(" Cajero "), QStringLiteral("123")};
-    s.parametros.urlServiciosWeb = backoffice.UrlBase();
+    s.parametros.urlServiciosWeb = url;
     s.IdEmpresa = 1;
     s.IdVentaActual = idVentaActual;
     s.TipoCambioVenta = 1;
     s.FolioVenta = QStringLiteral("A-101");
     return s;
   }
+  // What a part run in a process of its own needs to work on this store
+  // with this back office: the program folder, the store and the address.
+  QStringList ParaHijo() const { return {carpeta.Ruta(), Archivo(), backoffice.UrlBase()}; }
 
   template <class Emisor>
   sync::ResultadoEnvio Correr(Emisor emisor, int idVentaActual = 0) {
@@ -163,15 +172,27 @@ struct TiendaEnvio {
   std::function<QDateTime()> reloj;
 };
 
+// The upload of sale `id`, as a process of its own runs it: the arguments
+// of TiendaEnvio::ParaHijo, the sale and, for MatarParteEnPausa, the
+// descriptor it pauses on.
+inline const RegistroParteHijo kEnviarVentaHijo("enviar-venta", [](const QStringList& a) {
+  plataforma::EstablecerCarpetaPrograma(a[0]);
+  bd::Conexion propia = bd::Conexion::Abrir(a[1], "clave de prueba");
+  if (a.size() > 4) RegistrarPausa(propia.Nativa(), a[4].toInt());
+  sync::ContextoEnvio c(propia, TiendaEnvio::SolicitudA(a[2], a[3].toInt()));
+  sync::EnviarVentaGenerada(c);
+});
+
 // The terminal killed (SIGKILL) once the back office has applied the
-// `llamada`-th call of `operacion` and before its answer goes: `enviar` runs
-// in a forked child on a connection of its own to the store, since a
-// connection never crosses a fork. Succeeds when the child was killed there;
-// a child that never gets there is killed after kPlazoHijo. The store is
-// open again afterwards and the operation answered as usual.
+// `llamada`-th call of `operacion` and before its answer goes, while it
+// uploads sale `id`: the upload runs in a process of its own (the back
+// office's threads run here) with a connection of its own to the store.
+// Succeeds when the child was killed there; a child that never gets there
+// is killed after kPlazoHijo. The store is open again afterwards and the
+// operation answered as usual.
 inline ::testing::AssertionResult MatarTrasAplicar(TiendaEnvio& t, const QString& operacion, int llamada,
-                                                   const std::function<void(bd::Conexion&)>& enviar) {
-  const QString archivo = t.carpeta.Archivo(QStringLiteral("envio.s3db"));
+                                                   int id) {
+  const QString archivo = t.Archivo();
   // Shared with the back office's thread, which may still hold the script.
   const auto hijo = std::make_shared<std::atomic<pid_t>>(0);
   BackofficeFalso::Guion muerte;
@@ -182,12 +203,7 @@ inline ::testing::AssertionResult MatarTrasAplicar(TiendaEnvio& t, const QString
   };
   t.backoffice.Programar(operacion, muerte);
   t.conexion.Cerrar();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    bd::Conexion propia = bd::Conexion::Abrir(archivo, "clave de prueba");
-    enviar(propia);
-    _exit(0);
-  }
+  const pid_t pid = LanzarParteHijo(QStringLiteral("enviar-venta"), t.ParaHijo() << QString::number(id));
   int estado = 0;
   bool termino = false;
   if (pid > 0) {
@@ -196,11 +212,10 @@ inline ::testing::AssertionResult MatarTrasAplicar(TiendaEnvio& t, const QString
   }
   t.conexion = bd::Conexion::Abrir(archivo, "clave de prueba");
   t.backoffice.Programar(operacion, {});
-  if (pid < 0) return ::testing::AssertionFailure() << "no child forked";
+  if (pid < 0) return ::testing::AssertionFailure() << "no child started";
   if (!termino)
-    return ::testing::AssertionFailure()
-           << "the child sending " << operacion.toStdString() << " did not end within " << kPlazoHijo.count()
-           << " s (blocked since the fork?): killed";
+    return ::testing::AssertionFailure() << "the child sending " << operacion.toStdString()
+                                         << " did not end within " << kPlazoHijo.count() << " s: killed";
   if (!WIFSIGNALED(estado) || WTERMSIG(estado) != SIGKILL)
     return ::testing::AssertionFailure() << "the child ended before the back office applied call " << llamada
                                          << " of " << operacion.toStdString();
