@@ -986,7 +986,9 @@ TEST_F(PagoSolaConPuertos, EnterOnAButtonThatTabReachedDoesWhatItsClickDoesOnce)
       QSignalSpy cobro(&p->Pago(), &ui::ControladorPago::CobroTerminado);
       teclado.Sostener(t.tecla, t.repeticiones, t.como, t.modificadores);
       ASSERT_EQ(pulsado.count(), 1);
-      if (b.paga) ASSERT_TRUE(cobro.count() > 0 || cobro.wait(60000));
+      if (b.paga) {
+        ASSERT_TRUE(cobro.count() > 0 || cobro.wait(60000));
+      }
       QCoreApplication::processEvents();
       EXPECT_EQ(pulsado.count(), 1);
       EXPECT_FALSE(panel.isVisible()) << avisos->mensajes.join(u'\n').toStdString();
