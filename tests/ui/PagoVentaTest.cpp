@@ -935,10 +935,10 @@ TEST_F(PagoSolaSinTipoCambio, TheRateWindowsKeyOverThePanelPaysNothing) {
 
 namespace {
 
-// Enter on a button of the panel that Tab reached does what its click does,
-// once: Return or keypad Enter, pressed or held however the X server sends
-// its repeats. "Pago automático" and "Aceptar" pay the sale (one payment,
-// one ticket), "Salir" leaves the panel with the ticket on screen.
+// A button of the panel that Tab reached shows it (its rectangle darkens),
+// and Enter on it does what its click does, once: Return or keypad Enter,
+// pressed or held however the X server sends its repeats. "Pago automático" and "Aceptar" pay the sale (one
+// payment, one ticket), "Salir" leaves the panel with the ticket on screen.
 TEST_F(PagoSolaConPuertos, EnterOnAButtonThatTabReachedDoesWhatItsClickDoesOnce) {
   using R = pruebas::Repeticiones;
   const struct {
@@ -959,12 +959,15 @@ TEST_F(PagoSolaConPuertos, EnterOnAButtonThatTabReachedDoesWhatItsClickDoesOnce)
   const struct {
     const char* boton;
     const char* efectivo;  // typed into the cash amount first
+    const char* enfocado;  // the look of its rectangle while it has the focus
     Senal pulsado;
     bool paga;
   } botones[] = {
-      {"spdbtnPagoAutomatico", "", &ui::trectCatalogoDinamico::PagoAutomaticoPulsado, true},
-      {"spdbtnEejcutaVentaCatalogoDinamico", "300", &ui::trectCatalogoDinamico::AceptarPulsado, true},
-      {"spdbtnCancelaEjecutaVentaCatalogoDinamico", "", &ui::trectCatalogoDinamico::SalirPulsado, false},
+      {"spdbtnPagoAutomatico", "", "moradoOscuro", &ui::trectCatalogoDinamico::PagoAutomaticoPulsado, true},
+      {"spdbtnEejcutaVentaCatalogoDinamico", "300", "moradoOscuro",
+       &ui::trectCatalogoDinamico::AceptarPulsado, true},
+      {"spdbtnCancelaEjecutaVentaCatalogoDinamico", "", "rosaOscuro",
+       &ui::trectCatalogoDinamico::SalirPulsado, false},
   };
   pruebas::TecladoX teclado;
   for (const auto& b : botones) {
@@ -981,6 +984,16 @@ TEST_F(PagoSolaConPuertos, EnterOnAButtonThatTabReachedDoesWhatItsClickDoesOnce)
       for (int i = 0; i < 8 && pruebas::NombreFoco() != QLatin1String(b.boton); ++i)
         teclado.Pulsar(Qt::Key_Tab);
       ASSERT_EQ(pruebas::NombreFoco(), QLatin1String(b.boton));
+      EXPECT_EQ(QApplication::focusWidget()->parentWidget()->property("relleno").toString(),
+                QLatin1String(b.enfocado));
+      int oscuros = 0;  // the ones Tab passed keep their own look again
+      for (const auto& otro : botones)
+        oscuros += panel.findChild<QPushButton*>(QLatin1String(otro.boton))
+                       ->parentWidget()
+                       ->property("relleno")
+                       .toString()
+                       .endsWith(QLatin1String("Oscuro"));
+      EXPECT_EQ(oscuros, 1);
       const qsizetype impresos = Impresos().size();
       QSignalSpy pulsado(&panel, b.pulsado);
       QSignalSpy cobro(&p->Pago(), &ui::ControladorPago::CobroTerminado);

@@ -337,10 +337,24 @@ bool trectCatalogoDinamico::EnterEnBoton(QObject* objeto, const QEvent* evento) 
   return true;
 }
 
+void trectCatalogoDinamico::MostrarEnfoque(QObject* objeto, const QEvent* evento) {
+  if (evento->type() != QEvent::FocusIn && evento->type() != QEvent::FocusOut) return;
+  const bool enfocado = evento->type() == QEvent::FocusIn;
+  // "Imprimir" is a plain button: its own frame shows the focus.
+  if (objeto == spdbtnCancelaEjecutaVentaCatalogoDinamico) {
+    QWidget* rectangulo = spdbtnCancelaEjecutaVentaCatalogoDinamico->parentWidget();
+    enfocado ? EstiloGradienteRosa(rectangulo) : EstiloGradienteRosaRedondeado(rectangulo);
+  } else if (objeto == spdbtnEejcutaVentaCatalogoDinamico || objeto == spdbtnPagoAutomatico) {
+    QWidget* rectangulo = static_cast<QWidget*>(objeto)->parentWidget();
+    enfocado ? EstiloGradienteMoradoOscuro(rectangulo) : EstiloGradienteMoradoRedondeado(rectangulo);
+  }
+}
+
 bool trectCatalogoDinamico::eventFilter(QObject* objeto, QEvent* evento) {
   // Outside a dialog a push button takes no Enter of its own: here it
   // clicks the focused one, as in every other panel.
   if (EnterEnBoton(objeto, evento)) return true;
+  MostrarEnfoque(objeto, evento);
   if (objeto == edtFocusEfectuarVenta && evento->type() == QEvent::FocusIn) {
     EnfocarEntrada();
     return true;

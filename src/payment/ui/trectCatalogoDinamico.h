@@ -104,6 +104,8 @@ class trectCatalogoDinamico : public QFrame {
   // The buttons the keyboard reaches, and Enter on one of them.
   QList<QPushButton*> BotonesConFoco() const;
   bool EnterEnBoton(QObject* objeto, const QEvent* evento);
+  // A button's rectangle darkens while the button has the focus.
+  void MostrarEnfoque(QObject* objeto, const QEvent* evento);
 
   QLabel* Label24 = nullptr;
   QLabel* lblDatoImporteTotalFinalizaCompra = nullptr;
