@@ -82,6 +82,15 @@ class Pago : public Base {
     }
     s.Ejecutar();
   }
+  // "Dólares" (form 9, in USD) among the register's forms.
+  void AgregarFormaDolares() {
+    Ejecutar(
+        "INSERT INTO idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, NombreCaja, FormaPago, "
+        "ClaveSAT) VALUES (9, 1, 9, 'Caja 1', 'Dólares', 'USD')");
+    Ejecutar(
+        "INSERT INTO IdsFormasPago (ID, Descripcion, ContabilizaDocumento, UsaReferencia) "
+        "VALUES (9, 'DÓLARES', 0, 0)");
+  }
   double Numero(const char* sql, int id) {
     bd::Sentencia s = this->Bd().Preparar(sql);
     s.Enlazar("PId", id);
@@ -695,12 +704,7 @@ class PagoSolaSinTipoCambio : public PagoSola {
   void SetUp() override {
     PagoSola::SetUp();
     if (HasFatalFailure()) return;
-    Ejecutar(
-        "INSERT INTO idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, NombreCaja, FormaPago, "
-        "ClaveSAT) VALUES (9, 1, 9, 'Caja 1', 'Dólares', 'USD')");
-    Ejecutar(
-        "INSERT INTO IdsFormasPago (ID, Descripcion, ContabilizaDocumento, UsaReferencia) "
-        "VALUES (9, 'DÓLARES', 0, 0)");
+    AgregarFormaDolares();
     Ejecutar("DELETE FROM IdsTiposCambio WHERE ClaveMoneda = 'USD'");
   }
   ui::RecValorTipoCambio* VentanaTipoCambio() {
@@ -1020,12 +1024,7 @@ class PagoSolaDolarPredeterminado : public PagoSolaConPuertos {
   void SetUp() override {
     PagoSolaConPuertos::SetUp();
     if (HasFatalFailure()) return;
-    Ejecutar(
-        "INSERT INTO idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, NombreCaja, FormaPago, "
-        "ClaveSAT) VALUES (9, 1, 9, 'Caja 1', 'Dólares', 'USD')");
-    Ejecutar(
-        "INSERT INTO IdsFormasPago (ID, Descripcion, ContabilizaDocumento, UsaReferencia) "
-        "VALUES (9, 'DÓLARES', 0, 0)");
+    AgregarFormaDolares();
     Ejecutar("UPDATE idsInformacionVendedor SET PagoDefault = '9'");
   }
   void TipoDeHoy(double valor) {
