@@ -20,11 +20,13 @@
 #include "ControlesPantallas.h"
 #include "ControlesVenta.h"
 #include "RecorridoFoco.h"
+#include "TecladoX.h"
 #include "VentaPrueba.h"
 #include "VentaSola.h"
 #include "core/Logs.h"
 #include "core/ui/PanelesLogin.h"
 #include "core/ui/PantallaConfiguracion.h"
+#include "payment/LNTiposCambio.h"
 #include "payment/ProcesoPago.h"
 #include "payment/ui/RecValorTipoCambio.h"
 #include "payment/ui/trectCatalogoDinamico.h"
@@ -79,6 +81,15 @@ class Pago : public Base {
         s.Enlazar(nombre, valores[i].toDouble());
     }
     s.Ejecutar();
+  }
+  // "Dólares" (form 9, in USD) among the register's forms.
+  void AgregarFormaDolares() {
+    Ejecutar(
+        "INSERT INTO idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, NombreCaja, FormaPago, "
+        "ClaveSAT) VALUES (9, 1, 9, 'Caja 1', 'Dólares', 'USD')");
+    Ejecutar(
+        "INSERT INTO IdsFormasPago (ID, Descripcion, ContabilizaDocumento, UsaReferencia) "
+        "VALUES (9, 'DÓLARES', 0, 0)");
   }
   double Numero(const char* sql, int id) {
     bd::Sentencia s = this->Bd().Preparar(sql);
@@ -693,12 +704,7 @@ class PagoSolaSinTipoCambio : public PagoSola {
   void SetUp() override {
     PagoSola::SetUp();
     if (HasFatalFailure()) return;
-    Ejecutar(
-        "INSERT INTO idsFormasPagoPorCaja (IdCajaFormaPago, IdCaja, IdFormaPago, NombreCaja, FormaPago, "
-        "ClaveSAT) VALUES (9, 1, 9, 'Caja 1', 'Dólares', 'USD')");
-    Ejecutar(
-        "INSERT INTO IdsFormasPago (ID, Descripcion, ContabilizaDocumento, UsaReferencia) "
-        "VALUES (9, 'DÓLARES', 0, 0)");
+    AgregarFormaDolares();
     Ejecutar("DELETE FROM IdsTiposCambio WHERE ClaveMoneda = 'USD'");
   }
   ui::RecValorTipoCambio* VentanaTipoCambio() {
@@ -926,6 +932,146 @@ TEST_F(PagoSolaSinTipoCambio, TheRateWindowsKeyOverThePanelPaysNothing) {
     EXPECT_EQ(cobro.count(), 0);
     EXPECT_EQ(contar("SELECT COUNT(*) AS n FROM idsMovtosVentas"), 0);
     EXPECT_EQ(Filas(), 2);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A button of the panel that Tab reached shows it (its rectangle darkens),
+// and Enter on it does what its click does, once: Return or keypad Enter,
+// pressed or held however the X server sends its repeats. "Pago automático" and "Aceptar" pay the sale (one
+// payment, one ticket), "Salir" leaves the panel with the ticket on screen.
+TEST_F(PagoSolaConPuertos, EnterOnAButtonThatTabReachedDoesWhatItsClickDoesOnce) {
+  using R = pruebas::Repeticiones;
+  const struct {
+    const char* nombre;
+    Qt::Key tecla;
+    Qt::KeyboardModifiers modificadores;
+    int repeticiones;
+    R como;
+  } teclas[] = {
+      {"Return", Qt::Key_Return, Qt::NoModifier, 0, R::Marcadas},
+      {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 0, R::Marcadas},
+      {"Return held", Qt::Key_Return, Qt::NoModifier, 30, R::Marcadas},
+      {"Return held, release and press at one moment", Qt::Key_Return, Qt::NoModifier, 30,
+       R::ParesMismoMomento},
+      {"keypad Enter held, presses with no release", Qt::Key_Enter, Qt::KeypadModifier, 30, R::SinSoltar},
+  };
+  using Senal = void (ui::trectCatalogoDinamico::*)();
+  const struct {
+    const char* boton;
+    const char* efectivo;  // typed into the cash amount first
+    const char* enfocado;  // the look of its rectangle while it has the focus
+    Senal pulsado;
+    bool paga;
+  } botones[] = {
+      {"spdbtnPagoAutomatico", "", "moradoOscuro", &ui::trectCatalogoDinamico::PagoAutomaticoPulsado, true},
+      {"spdbtnEejcutaVentaCatalogoDinamico", "300", "moradoOscuro",
+       &ui::trectCatalogoDinamico::AceptarPulsado, true},
+      {"spdbtnCancelaEjecutaVentaCatalogoDinamico", "", "rosaOscuro",
+       &ui::trectCatalogoDinamico::SalirPulsado, false},
+  };
+  pruebas::TecladoX teclado;
+  for (const auto& b : botones) {
+    for (const auto& t : teclas) {
+      SCOPED_TRACE(std::string(b.boton) + ", " + t.nombre);
+      if (Filas() == 0) Timbrar();
+      ASSERT_EQ(Filas(), 2);
+      F5();
+      ui::trectCatalogoDinamico& panel = Panel();
+      ASSERT_TRUE(panel.isVisible());
+      Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+      ASSERT_EQ(pruebas::NombreFoco(), QStringLiteral("edtCat0MXN"));
+      teclado.Escribir(QString::fromLatin1(b.efectivo));
+      for (int i = 0; i < 8 && pruebas::NombreFoco() != QLatin1String(b.boton); ++i)
+        teclado.Pulsar(Qt::Key_Tab);
+      ASSERT_EQ(pruebas::NombreFoco(), QLatin1String(b.boton));
+      EXPECT_EQ(QApplication::focusWidget()->parentWidget()->property("relleno").toString(),
+                QLatin1String(b.enfocado));
+      int oscuros = 0;  // the ones Tab passed keep their own look again
+      for (const auto& otro : botones)
+        oscuros += panel.findChild<QPushButton*>(QLatin1String(otro.boton))
+                       ->parentWidget()
+                       ->property("relleno")
+                       .toString()
+                       .endsWith(QLatin1String("Oscuro"));
+      EXPECT_EQ(oscuros, 1);
+      const qsizetype impresos = Impresos().size();
+      QSignalSpy pulsado(&panel, b.pulsado);
+      QSignalSpy cobro(&p->Pago(), &ui::ControladorPago::CobroTerminado);
+      teclado.Sostener(t.tecla, t.repeticiones, t.como, t.modificadores);
+      ASSERT_EQ(pulsado.count(), 1);
+      if (b.paga) {
+        ASSERT_TRUE(cobro.count() > 0 || cobro.wait(60000));
+      }
+      QCoreApplication::processEvents();
+      EXPECT_EQ(pulsado.count(), 1);
+      EXPECT_FALSE(panel.isVisible()) << avisos->mensajes.join(u'\n').toStdString();
+      EXPECT_EQ(Impresos().size(), impresos + (b.paga ? 1 : 0));
+      EXPECT_EQ(Filas(), b.paga ? 0 : 2);
+    }
+  }
+}
+
+// A register whose default form is the dollar: "Pago automático" puts in
+// what covers the total in dollar cents and the sale is paid. At 17.25 the
+// nearest cent falls short (250.50 / 17.25 = 14.5217; 14.52 are worth
+// 250.47), at 17.2534 it covers (14.52 are worth 250.52).
+class PagoSolaDolarPredeterminado : public PagoSolaConPuertos {
+ protected:
+  void SetUp() override {
+    PagoSolaConPuertos::SetUp();
+    if (HasFatalFailure()) return;
+    AgregarFormaDolares();
+    Ejecutar("UPDATE idsInformacionVendedor SET PagoDefault = '9'");
+  }
+  void TipoDeHoy(double valor) {
+    Ejecutar("DELETE FROM IdsTiposCambio WHERE ClaveMoneda = 'USD'");
+    Bd().Preparar(
+            "INSERT INTO IdsTiposCambio (Valor, FechaAplica, IdEmpresa, ClaveMoneda, IdTipoCambioWeb) "
+            "VALUES (:PValor, :PFecha, 1, 'USD', 1)")
+        .Enlazar("PValor", valor)
+        .Enlazar("PFecha", TextoFechaAplica(QDateTime::currentDateTime()))
+        .Ejecutar();
+  }
+};
+
+TEST_F(PagoSolaDolarPredeterminado, AutomaticPaymentPutsInWhatCoversTheTotalInDollarCents) {
+  const struct {
+    double tipo;
+    const char* dolares;
+    const char* cambio;
+  } casos[] = {
+      {17.25, "14.53", "$ 0.14"},
+      {17.2534, "14.52", "$ 0.02"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    TipoDeHoy(c.tipo);
+    Timbrar();
+    const QString folio = Controles(p).lblFolioVenta->text();
+    F5();
+    ui::trectCatalogoDinamico& panel = Panel();
+    ASSERT_TRUE(panel.isVisible());
+    Controles(&panel).cmbTipoPagoEjecutaVenta->setCurrentIndex(int(TipoPagoVenta::Contado));
+    QLineEdit* dolares = Edicion("edtCat0USD");
+    ASSERT_NE(dolares, nullptr) << "the dollar heads the rows";
+    QSignalSpy escrito(dolares, &QLineEdit::textChanged);
+    ASSERT_TRUE(Cobrar(Controles(&panel).spdbtnPagoAutomatico));
+    ASSERT_FALSE(escrito.isEmpty());
+    EXPECT_EQ(escrito.last().first().toString(), QLatin1String(c.dolares));
+    EXPECT_EQ(Controles(&panel).lblInformacionVentanaEjecutaVenta->text(),
+              QStringLiteral("Venta ejecutada correctamente"))
+        << avisos->mensajes.join(u'\n').toStdString();
+    EXPECT_EQ(p->findChild<QLabel*>(QStringLiteral("lblCambioVentaPagada"))->text(), QLatin1String(c.cambio));
+    const int id = IdPedidoPorFolio(folio);
+    ASSERT_GT(id, 0);
+    EXPECT_DOUBLE_EQ(Numero("SELECT ImporteMovimiento AS N FROM idsMovtosVentas WHERE IdVenta = :PId AND "
+                            "ClaveMoneda = 'USD'",
+                            id),
+                     QString::fromLatin1(c.dolares).toDouble());
   }
 }
 

@@ -927,3 +927,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nombre); });
 
 }  // namespace
+
+namespace {
+
+// Alt+Z takes a customer for a new sale only. On a sale with a line, or one
+// paid in part, it says why in the page's message line and opens nothing;
+// once the sale is paid the customer chosen starts an empty sale, without
+// the paid one's change.
+TEST_F(PantallaVentaAgil, AltZSaysWhyItWaitsAndANewCustomersSaleShowsNoChange) {
+  ElegirVentaAgil();
+  bool abierta = false;
+  a->AbrirSeleccionClientes = [&](auto, auto) { abierta = true; };
+  // Cash typed over the amount the module proposes, and Enter.
+  const auto pagar = [&](const QString& efectivo) {
+    Alt('A');
+    ASSERT_TRUE(ctl->ModalPagoVentaAgil->isVisible()) << Mensajes();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Foco()->objectName(), QStringLiteral("edtPagoEfectivoAgil"));
+    QTest::keyClicks(Foco(), efectivo);
+    Tecla(Qt::Key_Return);
+  };
+  Ingresar(QStringLiteral("PAN-CONCHA"));
+  ASSERT_EQ(Renglones().Cantidad(), 1) << Mensajes();
+  Alt('Z');
+  EXPECT_FALSE(abierta);
+  EXPECT_EQ(ctl->lblMensajeVentaAgil->text(), kClienteVentaAbiertaAgil);
+
+  pagar(QStringLiteral("1"));
+  ASSERT_TRUE(ctl->ModalPagoVentaAgil->isVisible()) << "paid in part: it asks for the rest";
+  Tecla(Qt::Key_Escape);
+  ASSERT_FALSE(ctl->ModalPagoVentaAgil->isVisible());
+  Alt('Z');
+  EXPECT_FALSE(abierta);
+  EXPECT_EQ(ctl->lblMensajeVentaAgil->text(), kVentaConPagoAgil);
+
+  pagar(QStringLiteral("10"));
+  ASSERT_FALSE(ctl->ModalPagoVentaAgil->isVisible()) << Mensajes();
+  ASSERT_TRUE(ctl->layCambioVentaAgil->isVisible());
+  a->AbrirSeleccionClientes = {};
+  ElegirClienteNumero(QStringLiteral("0004"));
+  EXPECT_EQ(ctl->lblClienteVentaAgil->text(), QStringLiteral("Importadora del Norte"));
+  EXPECT_EQ(Renglones().Cantidad(), 0);
+  EXPECT_EQ(ctl->lblTotalVentaAgil->text(), QStringLiteral("$0.00"));
+  EXPECT_FALSE(ctl->layCambioVentaAgil->isVisible());
+  EXPECT_EQ(ctl->lblMensajeVentaAgil->text(), QString());
+}
+
+}  // namespace

@@ -680,4 +680,30 @@ TEST_F(VentaEnEsperaVentana, AHeldSaleLeftOnScreenByACrashIsNamedAtTheNextStart)
   }
 }
 
+// A refusal under the scanner was about the sale on screen: it leaves with
+// that sale, whichever road takes it away, and the next sale starts clean.
+TEST_F(VentaEnEsperaVentana, ARefusalUnderTheScannerLeavesWithTheSaleItWasAbout) {
+  QLabel* rechazo = Controles(p).lblErrorCodigoCaptura;
+  const struct {
+    const char* camino;
+    std::function<void()> hacer;
+  } caminos[] = {
+      // The held sale taken up in SetUp is on screen: parked again.
+      {"Nueva Venta", [&] { QTest::mouseClick(Controles(p).spdbtnNuevaVenta, Qt::LeftButton); }},
+      // A new ticket parked for the held sale taken up again.
+      {"a held sale taken up", [&] { Retomar(); }},
+      {"paid", [&] { Pagar(); }},
+  };
+  for (const auto& c : caminos) {
+    SCOPED_TRACE(c.camino);
+    if (Filas() == 0) Escanear(kConcha);
+    ASSERT_GT(Filas(), 0) << Mensajes();
+    Escanear(QStringLiteral("0000000000001"));
+    ASSERT_EQ(rechazo->text(), QStringLiteral("No se encontró el producto"));
+    c.hacer();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(rechazo->text(), QString());
+  }
+}
+
 }  // namespace

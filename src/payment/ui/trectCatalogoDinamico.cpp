@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "core/AvisosCajero.h"
 #include "core/ui/BotonRectangulo.h"
 #include "core/ui/CadenaFoco.h"
+#include "core/ui/TeclaSostenida.h"
 #include "core/ui/UnidadEstilos.h"
 
 namespace zarvo::ui {
@@ -145,6 +147,7 @@ trectCatalogoDinamico::trectCatalogoDinamico(QWidget* padre) : QFrame(padre) {
   EscapeCancela(this, spdbtnCancelaEjecutaVentaCatalogoDinamico);
   connect(spdbtnPagoAutomatico, &QPushButton::clicked, this, &trectCatalogoDinamico::PagoAutomaticoPulsado);
   connect(spdbtnIrAImprimirRecibo, &QPushButton::clicked, this, &trectCatalogoDinamico::ImprimirPulsado);
+  for (QPushButton* boton : BotonesConFoco()) boton->installEventFilter(this);
   connect(chbxAplicarPagoEjecutaVenta, &QCheckBox::toggled, this,
           &trectCatalogoDinamico::AplicarPagoCambiado);
   connect(cmbTipoPagoEjecutaVenta, &QComboBox::currentIndexChanged, this,
@@ -317,7 +320,41 @@ void trectCatalogoDinamico::EnfocarEntrada() {
     primera->setFocus();
 }
 
+QList<QPushButton*> trectCatalogoDinamico::BotonesConFoco() const {
+  return {spdbtnPagoAutomatico, spdbtnEejcutaVentaCatalogoDinamico, spdbtnCancelaEjecutaVentaCatalogoDinamico,
+          spdbtnIrAImprimirRecibo};
+}
+
+bool trectCatalogoDinamico::EnterEnBoton(QObject* objeto, const QEvent* evento) {
+  if (evento->type() != QEvent::KeyPress) return false;
+  const auto* tecla = static_cast<const QKeyEvent*>(evento);
+  if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) return false;
+  if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  auto* boton = qobject_cast<QPushButton*>(objeto);
+  if (!boton || !BotonesConFoco().contains(boton)) return false;
+  // A held Enter clicks once, as a held mouse button does.
+  if (!EsRepeticion(*tecla)) boton->click();
+  return true;
+}
+
+void trectCatalogoDinamico::MostrarEnfoque(QObject* objeto, const QEvent* evento) {
+  if (evento->type() != QEvent::FocusIn && evento->type() != QEvent::FocusOut) return;
+  const bool enfocado = evento->type() == QEvent::FocusIn;
+  // "Imprimir" is a plain button: its own frame shows the focus.
+  if (objeto == spdbtnCancelaEjecutaVentaCatalogoDinamico) {
+    QWidget* rectangulo = spdbtnCancelaEjecutaVentaCatalogoDinamico->parentWidget();
+    enfocado ? EstiloGradienteRosa(rectangulo) : EstiloGradienteRosaRedondeado(rectangulo);
+  } else if (objeto == spdbtnEejcutaVentaCatalogoDinamico || objeto == spdbtnPagoAutomatico) {
+    QWidget* rectangulo = static_cast<QWidget*>(objeto)->parentWidget();
+    enfocado ? EstiloGradienteMoradoOscuro(rectangulo) : EstiloGradienteMoradoRedondeado(rectangulo);
+  }
+}
+
 bool trectCatalogoDinamico::eventFilter(QObject* objeto, QEvent* evento) {
+  // Outside a dialog a push button takes no Enter of its own: here it
+  // clicks the focused one, as in every other panel.
+  if (EnterEnBoton(objeto, evento)) return true;
+  MostrarEnfoque(objeto, evento);
   if (objeto == edtFocusEfectuarVenta && evento->type() == QEvent::FocusIn) {
     EnfocarEntrada();
     return true;

@@ -101,6 +101,12 @@ class trectCatalogoDinamico : public QFrame {
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
+  // The buttons the keyboard reaches, and Enter on one of them.
+  QList<QPushButton*> BotonesConFoco() const;
+  bool EnterEnBoton(QObject* objeto, const QEvent* evento);
+  // A button's rectangle darkens while the button has the focus.
+  void MostrarEnfoque(QObject* objeto, const QEvent* evento);
+
   QLabel* Label24 = nullptr;
   QLabel* lblDatoImporteTotalFinalizaCompra = nullptr;
   QLabel* Label26 = nullptr;

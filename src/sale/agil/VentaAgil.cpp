@@ -1331,6 +1331,14 @@ bool LNVentaAgil::PagadaEnParte() const {
   return pedido_.IdPedido > 0 && pedido_.IdEstatus == kIdEstatusAbierto && conPagos_;
 }
 
+QString LNVentaAgil::MotivoSinCambioCliente() const {
+  if (pedido_.IdPedido <= 0 || pedido_.IdEstatus == 0 || pedido_.IdEstatus == kIdEstatusCancelado) return {};
+  if (pedido_.IdEstatus == kIdEstatusPagado && pedido_.Saldo <= 0) return {};
+  if (PagadaEnParte()) return kVentaConPagoAgil;
+  if (pedido_.IdEstatus == kIdEstatusAbierto) return kClienteVentaAbiertaAgil;
+  return kClienteVentaConSaldoAgil;
+}
+
 bool LNVentaAgil::PuedePagar() const {
   return pedido_.IdPedido > 0 && pedido_.IdEstatus == kIdEstatusAbierto && Articulos().Articulos > 0;
 }

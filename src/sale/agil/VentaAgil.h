@@ -42,6 +42,12 @@ inline const QString kVentaConPagoAgil =
     QStringLiteral("La venta ya tiene un pago: cobre lo que resta o cancele la venta");
 // A cancelled sale paid in part: the money goes back to the customer.
 inline const QString kDevolverPagadoAgil = QStringLiteral("Se devuelve al cliente lo que pagó");
+// Alt+Z refused: the customer is chosen for a new sale only.
+inline const QString kClienteVentaAbiertaAgil = QStringLiteral(
+    "No es posible cambiar el cliente de una venta abierta: cóbrela (Alt+A), póngala en espera (Alt+N) o "
+    "cancélela (Alt+C)");
+inline const QString kClienteVentaConSaldoAgil =
+    QStringLiteral("No es posible cambiar el cliente de una venta con saldo por cobrar");
 inline const QString kPreguntaEliminarProducto =
     QStringLiteral("¿Está seguro desea eliminar el producto de la venta?");
 
@@ -287,6 +293,9 @@ class LNVentaAgil {
   // discounts and rate stay as charged (kVentaConPagoAgil) until it is paid
   // or cancelled.
   bool PagadaEnParte() const;
+  // Why the customer cannot change now (Alt+Z): empty with no sale, a
+  // cancelled one or one paid in full, else what the cashier does first.
+  QString MotivoSinCambioCliente() const;
 
   // After PagarVentaAgil: the order as the store has it now (paid, or open
   // owing its balance).

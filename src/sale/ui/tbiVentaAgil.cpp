@@ -711,12 +711,11 @@ void tbiVentaAgil::Registrar() {
     layUnidadMedidaProductoAgil->hide();
   });
   connect(BotonTecla('Z'), &QPushButton::clicked, this, [this] {
-    const TPedido& pedido = Venta().Pedido();
-    const bool permitido = pedido.IdPedido <= 0 || pedido.IdEstatus == 0 ||
-                           pedido.IdEstatus == kIdEstatusCancelado ||
-                           (pedido.IdEstatus == 2 && pedido.Saldo <= 0);
-    if (!permitido) return;
     OcultarAyuda();
+    if (const QString motivo = Venta().MotivoSinCambioCliente(); !motivo.isEmpty()) {
+      MostrarMensaje(motivo);
+      return;
+    }
     SeleccionarCliente();
   });
   connect(spdbtnEditarTipoCambioClienteAgil, &QPushButton::clicked, this, [this] {
@@ -1000,6 +999,9 @@ void tbiVentaAgil::Refrescar() {
   recPonerVentaEnEspera->setVisible(pagable);
   recPagarVentaAgil->setVisible(pagable);
   lblVentaCancelada->setVisible(venta.Pedido().IdEstatus == kIdEstatusCancelado);
+  // The change is the paid sale's: whatever puts another sale on screen
+  // (a new customer, a sale taken up) takes it away.
+  if (venta.Pedido().IdEstatus != kIdEstatusPagado) layCambioVentaAgil->hide();
   const Sesion& sesion = tienda_.sesion();
   const TMoneda& moneda = venta.MonedaCliente();
   const bool extranjera = moneda.IdMoneda > 0 && moneda.IdMoneda != sesion.IdMonedaEmpresa;
@@ -1018,7 +1020,6 @@ void tbiVentaAgil::LimpiarVentaAgil() {
   Venta().LimpiarVentaAgil();
   ModalPagoVentaAgil_->EliminarFormasPagoVentaAgil();
   edtReferenciaVentaAgil->clear();
-  layCambioVentaAgil->hide();
   layUnidadMedidaProductoAgil->hide();
   MostrarMensaje({});
   estado_->productoElegido = {};
@@ -1162,7 +1163,6 @@ void tbiVentaAgil::ProductoIngresado(const ResultadoAgil& r) {
     layUnidadMedidaProductoAgil->hide();
     estado_->productoElegido = {};
   }
-  if (r.Aceptado()) layCambioVentaAgil->hide();
   Refrescar();
 }
 
@@ -1554,7 +1554,6 @@ void tbiVentaAgil::spdbtnAceptarModalVentasAgilClick() {
     return;
   }
   ModalPagoVentaAgil_->EliminarFormasPagoVentaAgil();
-  layCambioVentaAgil->hide();
   layUnidadMedidaProductoAgil->hide();
   estado_->productoElegido = {};
   const TRespuesta respuesta = Venta().CargarVentaAgil(idPedido);

@@ -1026,7 +1026,9 @@ bool tbitemMainPos::PrepararPantallaNuevaVenta() {
   edtElementoABuscar->setEnabled(true);
   edtCantidadProducto->setEnabled(true);
   spdbtnAgregarProducto->setEnabled(true);
+  // A refusal was about the sale that leaves (paid, parked, replaced).
   lblInfoProductoEncontrado->clear();
+  lblErrorCodigoCaptura->clear();
   edtRazonSocialCliente->clear();
   lblCantidadProductos->setText(kCero);
   if (LimpiarPantallaCorteCaja) LimpiarPantallaCorteCaja();
