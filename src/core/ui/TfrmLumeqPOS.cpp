@@ -196,10 +196,16 @@ void TfrmLumeqPOS::AgregarPagina(Pagina pagina, QWidget* widget) {
 
 bool TfrmLumeqPOS::MostrarPagina(Pagina pagina) {
   QWidget* widget = WidgetPagina(pagina);
-  if (!widget) return false;
+  if (!widget || !DejarPaginaActual(pagina)) return false;
   TabControl1->setCurrentWidget(widget);
   return true;
 }
+
+void TfrmLumeqPOS::RegistrarSalidaPagina(Pagina pagina, std::function<bool()> paso) {
+  salidas_.Registrar(pagina, std::move(paso));
+}
+
+bool TfrmLumeqPOS::DejarPaginaActual(Pagina destino) { return salidas_.Dejar(PaginaActual(), destino); }
 
 QWidget* TfrmLumeqPOS::WidgetPagina(Pagina pagina) const {
   const auto it = paginas_.find(pagina);
@@ -629,8 +635,21 @@ bool TfrmLumeqPOS::FormClose() {
   const auto dejar = qScopeGuard([this, dejarEnvio] {
     if (dejarEnvio) trabajos_->Abandonar();
   });
+  AnotarCierreNormal();
+  return true;
+}
+
+void TfrmLumeqPOS::TerminarPorSenal() {
+  EscribirLogOperaciones(QStringLiteral("Se pidió terminar la aplicación con una señal del sistema"));
+  trabajos_->EsperarNoAbandonables();
+  if (MenuLumeqPos->BotonActivo()) MenuLumeqPos->TerminarSesionPorSenal();
+  AnotarCierreNormal();
+  if (trabajos_->EnCurso() > 0) trabajos_->Abandonar();
+}
+
+void TfrmLumeqPOS::AnotarCierreNormal() {
   const QString usuario = tbitemLoginPage->Usuario().toLower().trimmed();
-  if (usuario.isEmpty()) return true;
+  if (usuario.isEmpty()) return;
   try {
     bd::Conexion& conexion = almacen_.DatosLumeqsysVR();
     MarcarCierreNormal(conexion, usuario);
@@ -640,7 +659,6 @@ bool TfrmLumeqPOS::FormClose() {
     EscribirLogExcepciones(QStringLiteral("Error durante el cierre de la aplicación motivo: ") +
                            QString::fromUtf8(e.what()));
   }
-  return true;
 }
 
 }  // namespace zarvo::ui
