@@ -1,6 +1,5 @@
 #include "core/Trabajos.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <cstdlib>
 #include <stdexcept>
@@ -85,12 +84,6 @@ QString TextoFallo(const std::exception_ptr& error, const QString& contexto) {
   } catch (...) {
     return TextoExcepcion(std::runtime_error("Error desconocido"), contexto);
   }
-}
-
-void Trabajos::EsperarNoAbandonables() {
-  // Each answer arrives as an event, which ends the wait for more.
-  while (enCurso_ > Abandonables())
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace zarvo

@@ -82,8 +82,6 @@ class Trabajos : public QObject {
   // Returns once no job runs. Events other than user input keep flowing
   // meanwhile: a job may be waiting in Sincronizar for the main thread.
   void Esperar();
-  // The same for every job but the abandonable ones, which may go on.
-  void EsperarNoAbandonables();
 
  signals:
   void SinTrabajos();

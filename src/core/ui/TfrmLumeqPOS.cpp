@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QEventLoop>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -641,7 +642,10 @@ bool TfrmLumeqPOS::FormClose() {
 
 void TfrmLumeqPOS::TerminarPorSenal() {
   EscribirLogOperaciones(QStringLiteral("Se pidió terminar la aplicación con una señal del sistema"));
-  trabajos_->EsperarNoAbandonables();
+  // A job that is not an upload may be storing a sale: its answer, an event,
+  // ends each wait.
+  while (trabajos_->EnCurso() > trabajos_->Abandonables())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
   if (MenuLumeqPos->BotonActivo()) MenuLumeqPos->TerminarSesionPorSenal();
   AnotarCierreNormal();
   if (trabajos_->EnCurso() > 0) trabajos_->Abandonar();
