@@ -740,8 +740,9 @@ class FueraDeVenta : public PedidoPendienteVentana {
 
 struct CaminoFuera {
   const char* nombre;
-  const char* entrada;                // the side menu's entry
-  std::optional<ui::Pagina> destino;  // none: the screen opens once a job answers, if at all
+  const char* entrada;  // the side menu's entry
+  // None: the screen opens once a job answers, if this register may open it.
+  std::optional<ui::Pagina> destino;
 };
 void PrintTo(const CaminoFuera& c, std::ostream* os) { *os << c.nombre; }
 
@@ -765,7 +766,8 @@ TEST_P(SalidaPaginaVenta, TheTicketIsParkedBeforeTheOtherPageShowsAndTheNextStar
     EXPECT_EQ(alCambiar->abiertos, 1);
   }
   ventana->trabajos().Esperar();
-  EXPECT_FALSE(avisos->mensajes.contains(LineaEnEspera())) << Mensajes().toStdString();
+  EXPECT_FALSE(avisos->mensajes.join(u'\n').contains(QStringLiteral("en espera")))
+      << Mensajes().toStdString();
 
   // A kill -9 here leaves the store as it is: the ticket whole under the
   // folio it showed, the next sale on the next one, and the start names it.
@@ -779,9 +781,10 @@ TEST_P(SalidaPaginaVenta, TheTicketIsParkedBeforeTheOtherPageShowsAndTheNextStar
   EXPECT_TRUE(AvisoSiguienteInicio().contains(QStringLiteral("Venta %1 en espera").arg(nombre)))
       << AvisoSiguienteInicio().toStdString();
 
-  // Back on the page: an empty ticket under the next folio, the line names
-  // the held sale and Alt+V takes it up whole.
-  ElegirEnMenu(QStringLiteral("Inicio"));
+  // Back on the page (still on it when the screen refused this register):
+  // an empty ticket under the next folio, the line names the held sale and
+  // Alt+V takes it up whole.
+  if (ventana->PaginaActual() != ui::Pagina::Venta) ElegirEnMenu(QStringLiteral("Inicio"));
   ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << Mensajes().toStdString();
   EXPECT_EQ(Filas(), 0);
   EXPECT_EQ(Controles(p).lblFolioVenta->text().trimmed().toInt(), folio + 1);
@@ -799,8 +802,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CaminoFuera{"CorteCaja", "Corte de Caja", ui::Pagina::CorteCaja},
                       CaminoFuera{"NuevoCliente", "Nuevo Cliente", ui::Pagina::Clientes},
                       CaminoFuera{"CatalogoClientes", "Catálogo de Clientes", ui::Pagina::Clientes},
-                      CaminoFuera{"HistorialDevoluciones", "Historial de Devoluciones",
-                                  ui::Pagina::HistorialDevoluciones},
+                      CaminoFuera{"HistorialDevoluciones", "Historial de Devoluciones", std::nullopt},
                       CaminoFuera{"NuevaDevolucion", "Nueva Devolución", std::nullopt}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
