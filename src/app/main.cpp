@@ -34,10 +34,11 @@ int main(int argc, char** argv) {
   zarvo::AlmacenLocal almacen(sesion);
   almacen.AdoptarBloqueo(guardias.EntregarBloqueoAlmacen());
   const auto ventana = zarvo::app::ArmarTerminal(sesion, almacen);
-  // A shutdown ends the program as the window's close does.
+  // A shutdown ends the program as the window's close does; exit, unlike
+  // quit, does not close the window again (the close would ask).
   const zarvo::plataforma::SenalesTerminacion senales([&ventana] {
     ventana->TerminarPorSenal();
-    QApplication::quit();
+    QApplication::exit(0);
   });
   ventana->showMaximized();
   return app.exec();
