@@ -10,6 +10,7 @@
 #include "core/store/AlmacenLocal.h"
 #include "core/ui/AvisosQt.h"
 #include "platform/InstanciaUnica.h"
+#include "platform/SenalesTerminacion.h"
 
 int main(int argc, char** argv) {
   // libcurl's global set-up must come before any worker thread exists.
@@ -33,6 +34,12 @@ int main(int argc, char** argv) {
   zarvo::AlmacenLocal almacen(sesion);
   almacen.AdoptarBloqueo(guardias.EntregarBloqueoAlmacen());
   const auto ventana = zarvo::app::ArmarTerminal(sesion, almacen);
+  // A shutdown ends the program as the window's close does; exit, unlike
+  // quit, does not close the window again (the close would ask).
+  const zarvo::plataforma::SenalesTerminacion senales([&ventana] {
+    ventana->TerminarPorSenal();
+    QApplication::exit(0);
+  });
   ventana->showMaximized();
   return app.exec();
 }

@@ -77,7 +77,7 @@ void VentanaFalsa::AgregarPagina(ui::Pagina pagina, QWidget* widget) {
 
 bool VentanaFalsa::MostrarPagina(ui::Pagina pagina) {
   QWidget* widget = WidgetPagina(pagina);
-  if (!widget) return false;
+  if (!widget || !DejarPaginaActual(pagina)) return false;
   paginas_->setCurrentWidget(widget);
   return true;
 }

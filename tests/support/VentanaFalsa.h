@@ -22,6 +22,7 @@
 #include "core/Sesion.h"
 #include "core/Trabajos.h"
 #include "core/store/AlmacenLocal.h"
+#include "core/ui/SalidasPagina.h"
 #include "core/ui/TeclasVentana.h"
 #include "core/ui/Ventana.h"
 #include "support/AvisosGrabador.h"
@@ -69,6 +70,10 @@ class VentanaFalsa : public QWidget, public ui::Ventana {
 
   void AgregarPagina(ui::Pagina pagina, QWidget* widget) override;
   bool MostrarPagina(ui::Pagina pagina) override;
+  void RegistrarSalidaPagina(ui::Pagina pagina, std::function<bool()> paso) override {
+    salidas_.Registrar(pagina, std::move(paso));
+  }
+  bool DejarPaginaActual(ui::Pagina destino) override { return salidas_.Dejar(PaginaActual(), destino); }
   QWidget* WidgetPagina(ui::Pagina pagina) const override;
   std::optional<ui::Pagina> PaginaActual() const override;
   QWidget* WidgetPaginaActual() const override;
@@ -155,6 +160,7 @@ class VentanaFalsa : public QWidget, public ui::Ventana {
   ui::ModoGerente* gerente_ = nullptr;
   ui::MenuLateral* menu_ = nullptr;
   std::map<ui::Pagina, QWidget*> mapaPaginas_;
+  ui::SalidasPagina salidas_;
   std::vector<QPointer<QWidget>> modales_;
   ui::TeclasVentana teclas_;
   std::vector<std::function<void()>> arranque_;

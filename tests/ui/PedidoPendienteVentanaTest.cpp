@@ -4,24 +4,32 @@
 // side menu's roads to the settings and the log-out, and the manager's key,
 // through the real window.
 
+#include <signal.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTreeWidget>
 
 #include "ControlesVenta.h"
 #include "VentaPrueba.h"
 #include "VentaSola.h"
+#include "core/AvisoInicioSesion.h"
 #include "core/Logs.h"
 #include "core/ui/MenuLateral.h"
 #include "core/ui/ModoGerente.h"
 #include "core/ui/PaginaLogin.h"
+#include "payment/ui/trectCatalogoDinamico.h"
+#include "platform/SenalesTerminacion.h"
+#include "sale/VentasEnEsperaInicio.h"
 #include "sale/ui/ConsultaVentasPantalla.h"
 #include "sale/ui/ObservacionesEncabezado.h"
 #include "sale/ui/SeleccionClientes.h"
+#include "sale/ui/tbiVentaAgil.h"
 #include "support/Espera.h"
 #include "support/TablaRecortada.h"
 #include "support/TiendaPermisos.h"
@@ -648,6 +656,262 @@ TEST_F(PedidoPendienteVentana, TheGlobalDiscountNeedsTheRightWhenItApplies) {
   p->edtDescGlobalExit();
   EXPECT_EQ(Controles(p).edtDescGlobal->text(), QStringLiteral("10.00"));
   EXPECT_EQ(Controles(p).lblDatoSubTotal->text(), QStringLiteral("18.90"));  // 21.00 − 10 %
+}
+
+// Every road off the sale page, as a cashier of a quick-sale register takes
+// them: the ticket is parked before the other page shows, under the folio
+// it showed, so that a kill then loses nothing and the next start names it
+// from the store alone; back on the page, its line names it and Alt+V takes
+// it up. The sale page is built with the register's quick-sale entry.
+class FueraDeVenta : public PedidoPendienteVentana {
+ protected:
+  FueraDeVenta() {
+    usuario = QStringLiteral("cajero4");
+    clave = QStringLiteral("secreto4");
+    nombreCaja = QStringLiteral("Caja Ágil");
+  }
+  void SetUp() override {
+    PedidoPendienteVentana::SetUp();
+    if (HasFatalFailure()) return;
+    const int usuario = sesion.CajaActual.IdUsuarioVendedor;
+    const pruebas::PermisoAcceso otras[] = {
+        {933, "Historial de Ventas", "Historial de Ventas", 10, 1, 5},
+        {934, "Nuevo Cliente", "Nuevo Cliente", 10, 1, 6},
+        {935, "Catálogo de Clientes", "Catálogo de Clientes", 10, 1, 7},
+        {936, "Nueva Devolución", "Nueva Devolución", 10, 1, 8},
+        {937, "Historial de Devoluciones", "Historial de Devoluciones", 10, 1, 9}};
+    for (const pruebas::PermisoAcceso& permiso : otras) pruebas::AgregarPermisoAcceso(Bd(), usuario, permiso);
+    ventana->Menu().ObtenerGenerarBotonesMenu();
+    serie = Controles(p).lblSerieVentaValor->text().trimmed();
+    folio = Controles(p).lblFolioVenta->text().trimmed().toInt();
+    nombre = serie + QLatin1Char('-') + QString::number(folio);
+  }
+  // The ticket of the road: three lines, the middle one of three pieces.
+  void TresLineas() {
+    Escanear(kJabon);
+    Escanear(QStringLiteral("3*") + kCola);
+    Escanear(QStringLiteral("PAN-CONCHA"));
+    ASSERT_EQ(Filas(), 3) << Mensajes().toStdString()
+                          << Controles(p).lblErrorCodigoCaptura->text().toStdString();
+    cliente = p->venta().Cliente().IdCliente;
+    ASSERT_GT(cliente, 0);
+    total = QStringLiteral("MXN $%1").arg(p->venta().Totales().Total, 0, 'f', 2);
+  }
+  // The open orders as the next start reads them: a connection of its own
+  // sees only what was committed.
+  struct Guardado {
+    int abiertos = 0;
+    QString folio, serie;
+    int cliente = 0;
+    QString cantidades;
+  };
+  Guardado LeerGuardado() {
+    bd::Conexion otra = almacen.AbrirConexionTrabajo();
+    Guardado g;
+    bd::Sentencia s = otra.Preparar(
+        "SELECT p.ID, p.Serie, p.FolioVenta, p.IdCliente FROM IdsPedidos p JOIN idsEstatusPedido e ON "
+        "e.IdEstatusPedido = p.IdEstatus WHERE e.Estatus = 'ABIERTO' ORDER BY p.ID");
+    while (s.Siguiente()) {
+      ++g.abiertos;
+      g.serie = s.Texto("Serie");
+      g.folio = s.Texto("FolioVenta");
+      g.cliente = s.Entero("IdCliente");
+      bd::Sentencia d =
+          otra.Preparar("SELECT Cantidad FROM IdsPedidosDetalle WHERE IDPEd = :PId ORDER BY ID");
+      d.Enlazar("PId", s.Entero("ID"));
+      QStringList cantidades;
+      while (d.Siguiente()) cantidades << QString::number(d.Real("Cantidad"));
+      g.cantidades = cantidades.join(u' ');
+    }
+    return g;
+  }
+  QString AvisoSiguienteInicio() {
+    bd::Conexion otra = almacen.AbrirConexionTrabajo();
+    return AvisoVentasEnEsperaAlIniciar(otra, {}).Propio;
+  }
+  QString LineaEnEspera() const {
+    return QStringLiteral("Venta %1 en espera: se retoma en Ventas (Alt+V)").arg(nombre);
+  }
+
+  QString serie, nombre, total;
+  int folio = 0;
+  int cliente = 0;
+};
+
+struct CaminoFuera {
+  const char* nombre;
+  const char* entrada;  // the side menu's entry
+  // None: the screen opens once a job answers, if this register may open it.
+  std::optional<ui::Pagina> destino;
+};
+void PrintTo(const CaminoFuera& c, std::ostream* os) { *os << c.nombre; }
+
+class SalidaPaginaVenta : public FueraDeVenta, public ::testing::WithParamInterface<CaminoFuera> {};
+
+TEST_P(SalidaPaginaVenta, TheTicketIsParkedBeforeTheOtherPageShowsAndTheNextStartNamesIt) {
+  const CaminoFuera& c = GetParam();
+  TresLineas();
+  // What the store holds when another page takes the window.
+  std::optional<Guardado> alCambiar;
+  QObject testigo;
+  QObject::connect(qobject_cast<QStackedWidget*>(p->parentWidget()), &QStackedWidget::currentChanged,
+                   &testigo, [&] {
+                     if (!alCambiar) alCambiar = LeerGuardado();
+                   });
+
+  ElegirEnMenu(QString::fromUtf8(c.entrada));
+  if (c.destino) {
+    ASSERT_EQ(ventana->PaginaActual(), *c.destino) << Mensajes().toStdString();
+    ASSERT_TRUE(alCambiar.has_value());
+    EXPECT_EQ(alCambiar->abiertos, 1);
+  }
+  ventana->trabajos().Esperar();
+  EXPECT_FALSE(avisos->mensajes.join(u'\n').contains(QStringLiteral("en espera")))
+      << Mensajes().toStdString();
+
+  // A kill -9 here leaves the store as it is: the ticket whole under the
+  // folio it showed, the next sale on the next one, and the start names it.
+  const Guardado guardado = LeerGuardado();
+  EXPECT_EQ(guardado.abiertos, 1);
+  EXPECT_EQ(guardado.serie, serie);
+  EXPECT_EQ(guardado.folio, QString::number(folio));
+  EXPECT_EQ(guardado.cliente, cliente);
+  EXPECT_EQ(guardado.cantidades, QStringLiteral("1 3 1"));
+  EXPECT_EQ(FolioCaja(), folio + 1);
+  EXPECT_TRUE(AvisoSiguienteInicio().contains(QStringLiteral("Venta %1 en espera").arg(nombre)))
+      << AvisoSiguienteInicio().toStdString();
+
+  // Back on the page (still on it when the screen refused this register):
+  // an empty ticket under the next folio, the line names the held sale and
+  // Alt+V takes it up whole.
+  if (ventana->PaginaActual() != ui::Pagina::Venta) ElegirEnMenu(QStringLiteral("Inicio"));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << Mensajes().toStdString();
+  EXPECT_EQ(Filas(), 0);
+  EXPECT_EQ(Controles(p).lblFolioVenta->text().trimmed().toInt(), folio + 1);
+  EXPECT_TRUE(
+      pruebas::EsperarValor([&] { return Controles(p).lblInfoProductoEncontrado->text(); }, LineaEnEspera()));
+  RetomarPorTeclas(nombre, total);
+  EXPECT_EQ(Filas(), 3);
+  EXPECT_EQ(LeerGuardado().abiertos, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CadaCamino, SalidaPaginaVenta,
+    ::testing::Values(CaminoFuera{"VentaAgil", "Venta Ágil", ui::Pagina::VentaAgil},
+                      CaminoFuera{"HistorialVentas", "Historial de Ventas", ui::Pagina::HistorialVentas},
+                      CaminoFuera{"CorteCaja", "Corte de Caja", ui::Pagina::CorteCaja},
+                      CaminoFuera{"NuevoCliente", "Nuevo Cliente", ui::Pagina::Clientes},
+                      CaminoFuera{"CatalogoClientes", "Catálogo de Clientes", ui::Pagina::Clientes},
+                      CaminoFuera{"HistorialDevoluciones", "Historial de Devoluciones", std::nullopt},
+                      CaminoFuera{"NuevaDevolucion", "Nueva Devolución", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// The payment panel opened and left first changes nothing: the road off the
+// page still parks the ticket before the quick sale shows.
+TEST_F(FueraDeVenta, ThePaymentPanelOpenedAndLeftFirstStillParksTheTicket) {
+  TresLineas();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+  ui::trectCatalogoDinamico& panel = p->Pago().Panel();
+  ASSERT_TRUE(panel.isVisible()) << Mensajes().toStdString();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(pruebas::Esperar([&] { return !panel.isVisible(); }));
+  ElegirEnMenu(QStringLiteral("Venta Ágil"));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::VentaAgil) << Mensajes().toStdString();
+  EXPECT_EQ(LeerGuardado().cantidades, QStringLiteral("1 3 1"));
+  EXPECT_EQ(LeerGuardado().folio, QString::number(folio));
+}
+
+// A store that refuses the order keeps the cashier on the sale page with
+// the failure, the ticket, its customer and folio, and nothing of the quick
+// sale prepared; once the store takes orders the same road parks it.
+TEST_F(FueraDeVenta, AStoreThatRefusesTheOrderKeepsTheTicketOnTheSalePage) {
+  TresLineas();
+  Bd().Ejecutar(
+      "CREATE TEMP TRIGGER ocupada BEFORE INSERT ON IdsPedidos BEGIN SELECT RAISE(ABORT, 'database is "
+      "locked'); END");
+  ElegirEnMenu(QStringLiteral("Venta Ágil"));
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::Venta);
+  EXPECT_EQ(avisos->mensajes, QStringList{QStringLiteral("La base de datos está ocupada por otra operación. "
+                                                         "Espere unos segundos e intente de nuevo.")});
+  EXPECT_EQ(Filas(), 3);
+  EXPECT_EQ(p->venta().Cliente().IdCliente, cliente);
+  EXPECT_EQ(Controles(p).lblFolioVenta->text().trimmed().toInt(), folio);
+  EXPECT_EQ(FolioCaja(), folio);
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+  EXPECT_FALSE(ventana->Menu().isVisible());
+
+  Bd().Ejecutar("DROP TRIGGER ocupada");
+  ElegirEnMenu(QStringLiteral("Venta Ágil"));
+  EXPECT_EQ(ventana->PaginaActual(), ui::Pagina::VentaAgil) << Mensajes().toStdString();
+  EXPECT_EQ(LeerGuardado().cantidades, QStringLiteral("1 3 1"));
+}
+
+// A signal to end the program (a shutdown's SIGTERM) runs the window
+// close's steps with nobody asked: the ticket on the sale page parked, the
+// quick sale left as stored, both named for the next start, the session
+// recorded as closed.
+TEST_F(FueraDeVenta, ASignalToEndParksTheTicketAsTheWindowsCloseDoes) {
+  // A quick sale with a line, stored as it was captured.
+  ElegirEnMenu(QStringLiteral("Venta Ágil"));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::VentaAgil) << Mensajes().toStdString();
+  auto* agil = ventana->findChild<ui::tbiVentaAgil*>(QStringLiteral("tbiVentaAgil"));
+  ASSERT_NE(agil, nullptr);
+  QLineEdit* producto = agil->findChild<QLineEdit*>(QStringLiteral("edtProductoVentaAgil"));
+  ASSERT_NE(producto, nullptr);
+  producto->setFocus();
+  QTest::keyClicks(producto, QStringLiteral("PAN-CONCHA"));
+  QTest::keyClick(producto, Qt::Key_Return);
+  ASSERT_TRUE(pruebas::Esperar([&] { return LeerGuardado().abiertos == 1; })) << Mensajes().toStdString();
+  const Guardado agilGuardada = LeerGuardado();
+  ElegirEnMenu(QStringLiteral("Inicio"));
+  ASSERT_EQ(ventana->PaginaActual(), ui::Pagina::Venta) << Mensajes().toStdString();
+  serie = Controles(p).lblSerieVentaValor->text().trimmed();
+  folio = Controles(p).lblFolioVenta->text().trimmed().toInt();
+  nombre = serie + QLatin1Char('-') + QString::number(folio);
+  TresLineas();
+  avisos->mensajes.clear();
+
+  int terminadas = 0;
+  const plataforma::SenalesTerminacion senales([&] {
+    ventana->TerminarPorSenal();
+    ++terminadas;
+  });
+  ASSERT_TRUE(senales.Activas());
+  raise(SIGTERM);
+  ASSERT_TRUE(pruebas::Esperar([&] { return terminadas == 1; }));
+
+  EXPECT_TRUE(avisos->elecciones.isEmpty()) << avisos->elecciones.join(u'\n').toStdString();
+  EXPECT_TRUE(avisos->preguntas.isEmpty()) << avisos->preguntas.join(u'\n').toStdString();
+  const Guardado guardado = LeerGuardado();
+  EXPECT_EQ(guardado.abiertos, 2);
+  EXPECT_EQ(guardado.folio, QString::number(folio));
+  EXPECT_EQ(guardado.cantidades, QStringLiteral("1 3 1"));
+  EXPECT_EQ(Contar(("SELECT COUNT(*) FROM IdsPedidosDetalle WHERE IDPEd = (SELECT MIN(ID) FROM IdsPedidos)")),
+            1);
+  const QString aviso = LeerAvisoInicioSesion();
+  EXPECT_TRUE(aviso.contains(QStringLiteral("Venta %1 en espera en Caja Ágil").arg(nombre)))
+      << aviso.toStdString();
+  EXPECT_TRUE(aviso.contains(
+      QStringLiteral("Venta %1-%2 en espera en Caja Ágil").arg(agilGuardada.serie, agilGuardada.folio)))
+      << aviso.toStdString();
+  EXPECT_EQ(Contar("SELECT Activo FROM IdsConfiguracion WHERE Usuario = 'cajero4'"), 0);
+}
+
+// At a signal nobody answers a failure: the close goes on with the ticket
+// left unstored, the failure logged, the session recorded as closed.
+TEST_F(FueraDeVenta, ASignalToEndAsksNothingWhenTheStoreRefusesTheTicket) {
+  TresLineas();
+  Bd().Ejecutar(
+      "CREATE TEMP TRIGGER ocupada BEFORE INSERT ON IdsPedidos BEGIN SELECT RAISE(ABORT, 'database is "
+      "locked'); END");
+  ventana->TerminarPorSenal();
+  EXPECT_TRUE(avisos->elecciones.isEmpty()) << avisos->elecciones.join(u'\n').toStdString();
+  EXPECT_TRUE(avisos->mensajes.isEmpty()) << Mensajes().toStdString();
+  EXPECT_EQ(Contar("SELECT COUNT(*) FROM IdsPedidos"), 0);
+  EXPECT_TRUE(carpeta.Leer(QLatin1String(kLogExcepciones)).contains(QStringLiteral("ocupada")))
+      << carpeta.Leer(QLatin1String(kLogExcepciones)).toStdString();
+  EXPECT_EQ(Contar("SELECT Activo FROM IdsConfiguracion WHERE Usuario = 'cajero4'"), 0);
+  Bd().Ejecutar("DROP TRIGGER ocupada");
 }
 
 }  // namespace

@@ -327,12 +327,19 @@ void MenuLateral::EjecutarEntrada(EntradaMenu entrada) {
   modales_.OcultarModales();
   // An entry whose screen has not registered only closes the drawer.
   ResultadoEntrada resultado = ResultadoEntrada::SinCambio;
+  const auto it = pantallas_.find(entrada);
+  // The page shown is left before anything of the next one is prepared:
+  // what it holds only on screen is stored first, or it stays.
+  if (it != pantallas_.end() && it->second.Destino && !navegacion_.DejarPaginaActual(*it->second.Destino)) {
+    LimpiarSeleccion();
+    return;
+  }
   for (const auto& paso : pasosPrevios_[entrada])
     if (const ResultadoEntrada previo = paso(); previo != ResultadoEntrada::Mostrar) {
       if (previo == ResultadoEntrada::SinCambio) LimpiarSeleccion();
       return;
     }
-  if (const auto it = pantallas_.find(entrada); it != pantallas_.end()) {
+  if (it != pantallas_.end()) {
     const PantallaMenu& pantalla = it->second;
     resultado = pantalla.Preparar ? pantalla.Preparar() : ResultadoEntrada::Mostrar;
     if (resultado == ResultadoEntrada::Mostrar && pantalla.Destino &&
@@ -347,6 +354,10 @@ std::optional<MenuLateral::LineasCierre> MenuLateral::PrepararFinSesion(FinSesio
   for (const auto& preparar : prepararCierre_) {
     PasoCierreSesion paso = preparar();
     while (!paso.Error.isEmpty()) {
+      if (fin == FinSesion::Senal) {
+        EscribirLogExcepciones(paso.Error);
+        break;
+      }
       if (fin == FinSesion::CerrarSesion) {
         tienda_.avisos().Mostrar(paso.Error + kSesionSigueAbierta);
         return std::nullopt;
@@ -372,6 +383,11 @@ bool MenuLateral::TerminarSesionAlCerrarVentana() {
   if (!lineas) return false;
   if (AvisoTrasCierre) AvisoTrasCierre(lineas->avisos.join(u'\n'));
   return true;
+}
+
+void MenuLateral::TerminarSesionPorSenal() {
+  const std::optional<LineasCierre> lineas = PrepararFinSesion(FinSesion::Senal);
+  if (lineas && AvisoTrasCierre) AvisoTrasCierre(lineas->avisos.join(u'\n'));
 }
 
 void MenuLateral::CerrarSesion() {

@@ -56,8 +56,9 @@ struct PasoCierreSesion {
   bool FueraDePantalla = false;  // what Aviso names already left its page: said at once if the session stays
 };
 
-// How a session ends: the side menu's log-out, or the window's close.
-enum class FinSesion { CerrarSesion, CerrarVentana };
+// How a session ends: the side menu's log-out, the window's close, or a
+// signal to end the program (nobody is asked).
+enum class FinSesion { CerrarSesion, CerrarVentana, Senal };
 
 // How a screen answers its menu entry.
 struct PantallaMenu {
@@ -108,6 +109,9 @@ class MenuLateral : public QWidget {
   // again, close all the same, or stay); the notice is left for the next
   // login. False when the cashier stays: the window keeps the session.
   bool TerminarSesionAlCerrarVentana();
+  // The same at a signal to end: a write that fails is logged and the
+  // session ends all the same, what the pages still name stored as it was.
+  void TerminarSesionPorSenal();
 
   // Rebuilds the tree from the access permissions of the user typed on the
   // login page. Any thread: the work runs on the main thread.

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QEventLoop>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -196,10 +197,16 @@ void TfrmLumeqPOS::AgregarPagina(Pagina pagina, QWidget* widget) {
 
 bool TfrmLumeqPOS::MostrarPagina(Pagina pagina) {
   QWidget* widget = WidgetPagina(pagina);
-  if (!widget) return false;
+  if (!widget || !DejarPaginaActual(pagina)) return false;
   TabControl1->setCurrentWidget(widget);
   return true;
 }
+
+void TfrmLumeqPOS::RegistrarSalidaPagina(Pagina pagina, std::function<bool()> paso) {
+  salidas_.Registrar(pagina, std::move(paso));
+}
+
+bool TfrmLumeqPOS::DejarPaginaActual(Pagina destino) { return salidas_.Dejar(PaginaActual(), destino); }
 
 QWidget* TfrmLumeqPOS::WidgetPagina(Pagina pagina) const {
   const auto it = paginas_.find(pagina);
@@ -629,8 +636,24 @@ bool TfrmLumeqPOS::FormClose() {
   const auto dejar = qScopeGuard([this, dejarEnvio] {
     if (dejarEnvio) trabajos_->Abandonar();
   });
+  AnotarCierreNormal();
+  return true;
+}
+
+void TfrmLumeqPOS::TerminarPorSenal() {
+  EscribirLogOperaciones(QStringLiteral("Se pidió terminar la aplicación con una señal del sistema"));
+  // A job that is not an upload may be storing a sale: its answer, an event,
+  // ends each wait.
+  while (trabajos_->EnCurso() > trabajos_->Abandonables())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+  if (MenuLumeqPos->BotonActivo()) MenuLumeqPos->TerminarSesionPorSenal();
+  AnotarCierreNormal();
+  if (trabajos_->EnCurso() > 0) trabajos_->Abandonar();
+}
+
+void TfrmLumeqPOS::AnotarCierreNormal() {
   const QString usuario = tbitemLoginPage->Usuario().toLower().trimmed();
-  if (usuario.isEmpty()) return true;
+  if (usuario.isEmpty()) return;
   try {
     bd::Conexion& conexion = almacen_.DatosLumeqsysVR();
     MarcarCierreNormal(conexion, usuario);
@@ -640,7 +663,6 @@ bool TfrmLumeqPOS::FormClose() {
     EscribirLogExcepciones(QStringLiteral("Error durante el cierre de la aplicación motivo: ") +
                            QString::fromUtf8(e.what()));
   }
-  return true;
 }
 
 }  // namespace zarvo::ui

@@ -12,6 +12,7 @@
 #include "core/Avisos.h"
 #include "core/Sesion.h"
 #include "core/store/AlmacenLocal.h"
+#include "core/ui/SalidasPagina.h"
 #include "core/ui/TeclasVentana.h"
 #include "core/ui/Ventana.h"
 
@@ -75,6 +76,8 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
 
   void AgregarPagina(Pagina pagina, QWidget* widget) override;
   bool MostrarPagina(Pagina pagina) override;
+  void RegistrarSalidaPagina(Pagina pagina, std::function<bool()> paso) override;
+  bool DejarPaginaActual(Pagina destino) override;
   QWidget* WidgetPagina(Pagina pagina) const override;
   std::optional<Pagina> PaginaActual() const override;
   QWidget* WidgetPaginaActual() const override;
@@ -139,6 +142,13 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   QString TextoPaginaActiva() const override;
   // The login: "Ingresar" and its floating panels.
   ControladorLogin& login() { return *login_; }
+  // A signal to end the program (a shutdown): the close's steps, nobody
+  // asked. A job other than an upload is waited for (it may be storing a
+  // sale); an open session ends as the close ends it, a write that fails
+  // logged and what it held left as last stored; uploads still running are
+  // left to the next run, which ends the process here. Otherwise the caller
+  // ends the event loop.
+  void TerminarPorSenal();
 
  protected:
   void closeEvent(QCloseEvent* evento) override;
@@ -152,6 +162,9 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   ResultadoApertura AbrirAlmacenInicio();
   // False when the close must be refused.
   bool FormClose();
+  // The user's session recorded as closed normally, and the count of sales
+  // waiting to go up.
+  void AnotarCierreNormal();
   void ConstruirVentana();
   // The login's calls into the side menu and the permissions.
   void ConectarLoginConMenu();
@@ -167,6 +180,7 @@ class TfrmLumeqPOS : public QMainWindow, public Ventana {
   ControladorLogin* login_ = nullptr;
   TeclasVentana teclas_;
   std::map<Pagina, QWidget*> paginas_;
+  SalidasPagina salidas_;
   std::vector<QPointer<QWidget>> modales_;
   std::vector<std::function<void(const ResultadoInicioSesion&)>> inicioTrabajo_;
   std::vector<std::function<void()>> configuracionLeida_;

@@ -70,8 +70,16 @@ class Navegacion {
  public:
   virtual ~Navegacion() = default;
   virtual void AgregarPagina(Pagina pagina, QWidget* widget) = 0;
-  // False when the page is not part of this build.
+  // False when the page is not part of this build, or when the page shown
+  // kept the window (its step before leaving refused and said why).
   virtual bool MostrarPagina(Pagina pagina) = 0;
+  // A page's step before another page takes the window (the sale page
+  // stores its ticket): false keeps the page.
+  virtual void RegistrarSalidaPagina(Pagina pagina, std::function<bool()> paso) = 0;
+  // The steps of the page shown when destino is another page, run before
+  // anything of destino is prepared; MostrarPagina runs them too (a page
+  // already left passes at once). False: the page stays.
+  virtual bool DejarPaginaActual(Pagina destino) = 0;
   virtual QWidget* WidgetPagina(Pagina pagina) const = 0;
   virtual std::optional<Pagina> PaginaActual() const = 0;
   virtual QWidget* WidgetPaginaActual() const = 0;

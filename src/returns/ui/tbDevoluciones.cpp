@@ -510,13 +510,15 @@ void tbDevoluciones::Registrar() {
           &tbDevoluciones::spdbtnCancelarCorteCajaDevolucionesClick);
 
   // The side menu's entry runs the opening; the screen shows itself once
-  // the back office has answered.
-  registros_.Menu().RegistrarEntrada(EntradaMenu::NuevaDevolucion, {std::nullopt,
-                                                                    [this] {
-                                                                      AbrirPantallaDevolucion();
-                                                                      return ResultadoEntrada::SinCambio;
-                                                                    },
-                                                                    {}});
+  // the back office has answered, the page shown left first.
+  registros_.Menu().RegistrarEntrada(EntradaMenu::NuevaDevolucion,
+                                     {std::nullopt,
+                                      [this] {
+                                        if (navegacion_.DejarPaginaActual(Pagina::Devoluciones))
+                                          AbrirPantallaDevolucion();
+                                        return ResultadoEntrada::SinCambio;
+                                      },
+                                      {}});
   // A user with only a returns register lands here after the login.
   registros_.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& inicio) {
     if (inicio.Pantalla == PantallaInicial::Devoluciones) AbrirPantallaDevolucion();

@@ -123,11 +123,13 @@ void tbHistorialDevoluciones::Registrar() {
   connect(spdbtnReimprimirTicketHistDev, &QPushButton::clicked, this,
           &tbHistorialDevoluciones::spdbtnReimprimirTicketHistDevClick);
 
-  // The entry's checks wait for the connection test, so the page shows itself.
+  // The entry's checks wait for the connection test, so the page shows
+  // itself; the page shown is left first.
   registros_.Menu().RegistrarEntrada(EntradaMenu::HistorialDevoluciones,
                                      {std::nullopt,
                                       [this] {
-                                        AbrirHistorialDevoluciones();
+                                        if (navegacion_.DejarPaginaActual(Pagina::HistorialDevoluciones))
+                                          AbrirHistorialDevoluciones();
                                         return ResultadoEntrada::SinCambio;
                                       },
                                       {}});

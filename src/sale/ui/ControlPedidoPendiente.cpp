@@ -47,13 +47,15 @@ ControlPedidoPendiente::ControlPedidoPendiente(PuertosPaginaVenta puertos, QObje
   });
 }
 
-bool ControlPedidoPendiente::Estacionar() {
+bool ControlPedidoPendiente::Estacionar(bool* estacionada) {
   const Parqueo parqueo = Parquear();
   if (!parqueo.Correcto) {
     tienda_.avisos().Mostrar(parqueo.Error);
     return false;
   }
-  if (!parqueo.Folio.isEmpty() && !parqueo.EnEspera) emit VentaEstacionada(parqueo.Serie, parqueo.Folio);
+  const bool nueva = !parqueo.Folio.isEmpty() && !parqueo.EnEspera;
+  if (estacionada) *estacionada = nueva;
+  if (nueva) emit VentaEstacionada(parqueo.Serie, parqueo.Folio, parqueo.IdPedido);
   return true;
 }
 

@@ -23,7 +23,8 @@ class SeleccionClientes;
 // that park it as an open order ("&Nueva Venta", the customer's clear
 // button, another customer's number, the side menu's "Inicio", "Nueva
 // Venta" and "Configuración"), the customer typed by number, and the header
-// remarks the open order takes.
+// remarks the open order takes. Another page taking the window parks it
+// too, through the page's step before leaving.
 class ControlPedidoPendiente : public QObject {
   Q_OBJECT
 
@@ -37,8 +38,9 @@ class ControlPedidoPendiente : public QObject {
 
   // Parks the sale on screen when the one parking rule says so, or writes
   // what a held sale's failed write left. False when that failed: the error
-  // was shown and ticket and customer stay.
-  bool Estacionar();
+  // was shown and ticket and customer stay. estacionada: whether a ticket
+  // was parked (it is no longer the screen's to keep).
+  bool Estacionar(bool* estacionada = nullptr);
   // The same before the session ends, which names the sale on the login
   // page rather than here: the sale parked, or the held sale, as
   // "serie-folio" with its order's ID; an empty name when there is none.
@@ -66,8 +68,8 @@ class ControlPedidoPendiente : public QObject {
  signals:
   // The cashier closed the remarks window with another text in it.
   void ObservacionesCambiadas();
-  // A ticket was parked as an open order under that series and folio.
-  void VentaEstacionada(const QString& serie, const QString& folio);
+  // A ticket was parked as the open order idPedido under that series and folio.
+  void VentaEstacionada(const QString& serie, const QString& folio, int idPedido);
 
  public:
   SeleccionClientes& Seleccion() { return *seleccion_; }

@@ -23,6 +23,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "core/Excepciones.h"
 #include "core/LecturaFallida.h"
@@ -162,9 +163,14 @@ struct VentaAlmacenada {
 
 struct tbitemMainPos::Estado {
   FlujoVenta flujo;
-  // Tickets a log-out parked while the session then stayed open (its last
-  // write failed): the next log-out names them too.
+  // Tickets parked off the page, by a log-out that then kept the session
+  // (its last write failed) or by another page taking the window: the next
+  // log-out names them too.
   QList<std::pair<int, QString>> dejadasSinCerrar;
+  // The notice of the ticket parked last, for the entry's line once the
+  // page is shown.
+  QString avisoAlVolver;
+  bool saliendo = false;  // the page's step before leaving runs
   std::unique_ptr<VentaAlmacenada> almacenada;
   ModeloDetalleVenta* modelo = nullptr;
   RecValorTipoCambio* ventanaTipoCambio = nullptr;
@@ -278,6 +284,7 @@ void tbitemMainPos::changeEvent(QEvent* evento) {
 void tbitemMainPos::showEvent(QShowEvent* evento) {
   QWidget::showEvent(evento);
   estado_->flujo.PaginaVisible(true);
+  MostrarAvisoAlVolver();
 }
 
 void tbitemMainPos::hideEvent(QHideEvent* evento) {
@@ -839,6 +846,7 @@ void tbitemMainPos::Registrar() {
   };
   registros_.Menu().RegistrarEntrada(EntradaMenu::Inicio, inicio);
   registros_.Menu().RegistrarEntrada(EntradaMenu::NuevaVenta, inicio);
+  servicios_.De<Navegacion>().RegistrarSalidaPagina(Pagina::Venta, [this] { return DejarPagina(); });
   registros_.Menu().RegistrarCierreSesion([this] { return PrepararCierreSesion(); },
                                           [this] { LimpiarAlCerrarSesion(); });
   registros_.RegistrarInicioTrabajo([this](const ResultadoInicioSesion& i) { IniciarTrabajo(i); });
@@ -935,6 +943,7 @@ PasoCierreSesion tbitemMainPos::PrepararCierreSesion() {
 
 void tbitemMainPos::LimpiarAlCerrarSesion() {
   estado_->dejadasSinCerrar.clear();
+  estado_->avisoAlVolver.clear();
   // What the ticket still holds is stored or only shown (a parked or held
   // sale, a sale of the history): clearing it loses nothing. Leaves manager
   // mode's buttons, customer and price list as a new user finds them.
@@ -1936,16 +1945,33 @@ bool tbitemMainPos::ContinuarVentaAbierta(int idVenta) {
   return true;
 }
 
-void tbitemMainPos::AvisarVentaEstacionada(const QString& serie, const QString& folio) {
-  const QString aviso = AvisoVentaEnEspera(serie + QLatin1Char('-') + folio, kRetomaEnVentas);
+void tbitemMainPos::AvisarVentaEstacionada(const QString& serie, const QString& folio, int idPedido) {
+  const QString nombre = serie + QLatin1Char('-') + folio;
+  // Parked as the page is left: the log-out names it too while it waits.
+  if (estado_->saliendo) estado_->dejadasSinCerrar.append({idPedido, nombre});
+  estado_->avisoAlVolver = AvisoVentaEnEspera(nombre, kRetomaEnVentas);
   // Once the road that parked it has set up what comes next (a new sale, a
-  // sale taken from the lookup), which clears the page's notices.
-  QTimer::singleShot(0, this, [this, aviso] {
-    if (isVisible())
-      lblInfoProductoEncontrado->setText(aviso);
-    else
-      tienda_.avisos().Mostrar(aviso);
+  // sale taken from the lookup), which clears the page's notices; a page
+  // left meanwhile shows it on coming back.
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible()) MostrarAvisoAlVolver();
   });
+}
+
+void tbitemMainPos::MostrarAvisoAlVolver() {
+  if (!estado_->avisoAlVolver.isEmpty())
+    lblInfoProductoEncontrado->setText(std::exchange(estado_->avisoAlVolver, {}));
+}
+
+bool tbitemMainPos::DejarPagina() {
+  if (!estado_->almacenada) return true;
+  bool estacionada = false;
+  estado_->saliendo = true;
+  const bool correcto = estado_->pedido->Estacionar(&estacionada);
+  estado_->saliendo = false;
+  if (!correcto) return false;
+  if (estacionada) PrepararParaVender();
+  return true;
 }
 
 // ------------------------------------------------------------ intents

@@ -180,8 +180,14 @@ class tbitemMainPos : public QWidget, private EntradaVenta, private EncabezadoVe
   bool ContinuarVentaAbierta(int idVenta);
   // An action inside the customer entry.
   void AgregarAccionCliente(QAction* accion);
-  // The cashier is told where a parked ticket went.
-  void AvisarVentaEstacionada(const QString& serie, const QString& folio);
+  // The cashier is told where a parked ticket went: on the entry's line,
+  // when the page shows again if another page took the window.
+  void AvisarVentaEstacionada(const QString& serie, const QString& folio, int idPedido);
+  void MostrarAvisoAlVolver();
+  // The step before another page takes the window: a ticket only on screen
+  // is parked and a new sale waits behind. False when parking failed (the
+  // failure was shown): the page stays with its ticket.
+  bool DejarPagina();
 
   // Controls that carry behaviour (object names as the screen's).
   QLineEdit* edtClienteSeleccionado = nullptr;
