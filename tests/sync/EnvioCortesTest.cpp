@@ -1122,21 +1122,25 @@ TEST(EnvioCortes, ACutWithoutSalePaymentsLeftBehindGoesNextRunAndNeverTwice) {
     SCOPED_TRACE(caso.caso);
     TiendaEnvio t;
     CorteSinPagos f(t, true);
-    if (caso.muerte == Muerte::TrasAplicarEncabezado) {
-      ASSERT_TRUE(MatarTrasAplicar(t, C, 1, [&t](bd::Conexion& propia) {
-        sync::ContextoEnvio c(propia, t.Solicitud());
-        SubirCortes(c);
-      }));
-    } else if (caso.muerte == Muerte::EntreEncabezadoYTurno) {
-      ASSERT_TRUE(MatarSubiendoCortes(t,
-                                      "CREATE TRIGGER f BEFORE UPDATE OF EnvioEnCurso ON IdsTurnos WHEN "
-                                      "COALESCE(NEW.EnvioEnCurso, 0) <> 0 BEGIN SELECT pausa(); END"));
-      EXPECT_TRUE(t.backoffice.Creados(TU).isEmpty());
-    } else {
+    if (caso.muerte == Muerte::Ninguna) {
       t.backoffice.Programar(caso.operacion, Fallo(caso.modo, 1));
       const QString primera = CorrerEnvio(t);
       EXPECT_TRUE(primera.startsWith(sync::kSincronizacionConErrores)) << primera.toStdString();
       t.backoffice.Programar(caso.operacion, {});
+    } else {
+      const ::testing::AssertionResult muerto =
+          caso.muerte == Muerte::TrasAplicarEncabezado
+              ? MatarTrasAplicar(t, C, 1,
+                                 [&t](bd::Conexion& propia) {
+                                   sync::ContextoEnvio c(propia, t.Solicitud());
+                                   SubirCortes(c);
+                                 })
+              : MatarSubiendoCortes(t,
+                                    "CREATE TRIGGER f BEFORE UPDATE OF EnvioEnCurso ON IdsTurnos WHEN "
+                                    "COALESCE(NEW.EnvioEnCurso, 0) <> 0 BEGIN SELECT pausa(); END");
+      EXPECT_TRUE(muerto);
+      if (!muerto) continue;
+      EXPECT_TRUE(t.backoffice.Creados(TU).isEmpty());
     }
     EXPECT_EQ(ContarCortesPorEnviar(t.conexion, 1), 1);
     EXPECT_EQ(BanderaAlCerrar(t), QStringLiteral("1"));
