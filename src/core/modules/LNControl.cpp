@@ -68,6 +68,13 @@ bool ExistenVentasSinEnviar(bd::Conexion& conexion) {
   return consulta.Siguiente() && consulta.Entero("Total") > 0;
 }
 
+bool ExistenCortesSinEnviar(bd::Conexion& conexion) {
+  bd::Sentencia consulta = conexion.Preparar(
+      QByteArray("SELECT COUNT(*) AS Total FROM IdsCortesEncabezado WHERE ") + kCondicionCorteEsperaEnvio);
+  consulta.Enlazar("PCorteConfirmada", kCorteVentaConfirmada);
+  return consulta.Siguiente() && consulta.Entero("Total") > 0;
+}
+
 void ActualizarDatoVentasPendientesSincronizar(bd::Conexion& conexion, int idEmpresa) {
   try {
     configuracion::EscribirVentasPendientes(ValidarVentasPendientesDeSincronizar(conexion, idEmpresa));

@@ -80,6 +80,10 @@ bool ValidarVentasPendientesDeSincronizar(bd::Conexion& conexion, int idEmpresa)
 // emptying the store would lose. Throws on a store error.
 bool ExistenVentasSinEnviar(bd::Conexion& conexion);
 
+// True when the store holds cash cuts of any company that wait to be sent.
+// Throws on a store error.
+bool ExistenCortesSinEnviar(bd::Conexion& conexion);
+
 // Tells an outside process, through the settings file, whether sales or
 // cash cuts wait to be sent. Never throws: a failure is logged.
 void ActualizarDatoVentasPendientesSincronizar(bd::Conexion& conexion, int idEmpresa);
