@@ -36,8 +36,7 @@ const QString kVentasSinEnviar = QStringLiteral(
     "antes de cambiar de licencia.");
 const QString kCortesSinEnviar = QStringLiteral(
     "La terminal tiene cortes de caja sin enviar de otra licencia. Inicie sesión con esa licencia y envíe "
-    "los "
-    "cortes antes de cambiar de licencia.");
+    "los cortes antes de cambiar de licencia.");
 // The kind of system this terminal is, for the register check.
 constexpr int kTipoSistemaDesconectado = 2;
 
