@@ -34,6 +34,9 @@ const QString kSinCajaDesconectado =
 const QString kVentasSinEnviar = QStringLiteral(
     "La terminal tiene ventas sin enviar de otra licencia. Inicie sesión con esa licencia y envíe las ventas "
     "antes de cambiar de licencia.");
+const QString kCortesSinEnviar = QStringLiteral(
+    "La terminal tiene cortes de caja sin enviar de otra licencia. Inicie sesión con esa licencia y envíe "
+    "los cortes antes de cambiar de licencia.");
 // The kind of system this terminal is, for the register check.
 constexpr int kTipoSistemaDesconectado = 2;
 
@@ -186,8 +189,9 @@ class InicioSesion {
     return false;
   }
 
-  // Another account key empties the store, unless it holds sales that were
-  // never sent: those are not thrown away, and the login is refused.
+  // Another account key empties the store, unless it holds sales or cash
+  // cuts that were never sent: those are not thrown away, and the login is
+  // refused.
   bool VaciarAlmacenDeOtraLicencia() {
     try {
       const QString licencia = ctx_.valores.LicenciaNormalizada();
@@ -195,6 +199,12 @@ class InicioSesion {
       if (ExistenVentasSinEnviar(ctx_.conexion)) {
         EscribirLogOperaciones(QStringLiteral("Se rechazó el cambio de licencia: hay ventas sin enviar"));
         Rechazar(kVentasSinEnviar);
+        return false;
+      }
+      if (ExistenCortesSinEnviar(ctx_.conexion)) {
+        EscribirLogOperaciones(
+            QStringLiteral("Se rechazó el cambio de licencia: hay cortes de caja sin enviar"));
+        Rechazar(kCortesSinEnviar);
         return false;
       }
       LimpiarBaseDatos(ctx_.conexion, licencia);

@@ -26,27 +26,33 @@ QString TextoTermina(CorridaEnvioVentas::Origen origen) {
                              : QStringLiteral("Termina Proceso Sincronización Manual Pantalla Ventas");
 }
 
-// How many sales wait for the next run, after a notice that none went.
-QString VentasQueEsperan(QString mensaje, int ventasPorEnviar) {
-  if (ventasPorEnviar == 1)
+// How many sales and cash cuts wait for the next run, after a notice that
+// none went. Nothing is said to be left while a cut waits.
+QString LoQueEspera(QString mensaje, const PorEnviar& porEnviar) {
+  if (porEnviar.ventas == 1)
     mensaje += QStringLiteral(" 1 venta espera y se enviará en la siguiente sincronización.");
-  else if (ventasPorEnviar > 1)
+  else if (porEnviar.ventas > 1)
     mensaje += QStringLiteral(" %1 ventas esperan y se enviarán en la siguiente sincronización.")
-                   .arg(ventasPorEnviar);
-  else if (ventasPorEnviar == 0)
+                   .arg(porEnviar.ventas);
+  else if (porEnviar.ventas == 0 && porEnviar.cortes == 0)
     mensaje += QStringLiteral(" No quedan ventas por enviar.");
-  else  // they could not be counted
+  else if (porEnviar.ventas < 0)  // they could not be counted
     mensaje += QStringLiteral(" Las ventas que esperan se enviarán en la siguiente sincronización.");
+  if (porEnviar.cortes == 1)
+    mensaje += QStringLiteral(" 1 corte de caja espera y se enviará en la siguiente sincronización.");
+  else if (porEnviar.cortes > 1)
+    mensaje += QStringLiteral(" %1 cortes de caja esperan y se enviarán en la siguiente sincronización.")
+                   .arg(porEnviar.cortes);
   return mensaje;
 }
 
 }  // namespace
 
-QString MensajeBackofficeSinRespuesta(bool alComprobar, int ventasPorEnviar) {
-  return VentasQueEsperan(alComprobar
-                              ? QStringLiteral("El back office no respondió: no se envió ninguna venta.")
-                              : QStringLiteral("El back office dejó de responder durante la sincronización."),
-                          ventasPorEnviar);
+QString MensajeBackofficeSinRespuesta(bool alComprobar, const PorEnviar& porEnviar) {
+  return LoQueEspera(alComprobar
+                         ? QStringLiteral("El back office no respondió: no se envió ninguna venta.")
+                         : QStringLiteral("El back office dejó de responder durante la sincronización."),
+                     porEnviar);
 }
 
 CorridaEnvioVentas::CorridaEnvioVentas(Sesion& sesion, const AlmacenLocal& almacen,
@@ -79,11 +85,12 @@ ResultadoCorrida CorridaEnvioVentas::Ejecutar() {
   if (sinRespuesta.value_or(false)) {
     try {
       bd::Conexion conexion = almacen_.AbrirConexionTrabajo();
-      porEnviar_ = ContarVentasPorEnviar(conexion, idEmpresa_);
+      porEnviar_ =
+          PorEnviar{ContarVentasPorEnviar(conexion, idEmpresa_), ContarCortesPorEnviar(conexion, idEmpresa_)};
     } catch (const std::exception& e) {
       EscribirLogExcepciones(QStringLiteral("No se pudieron contar las ventas por enviar: ") +
                              QString::fromUtf8(e.what()));
-      porEnviar_ = -1;
+      porEnviar_ = PorEnviar{-1, 0};
     }
   }
   return resultado;
@@ -95,7 +102,7 @@ QString CorridaEnvioVentas::MensajeFinal(const ResultadoCorrida& resultado) cons
   if (!porEnviar_) return sync::MensajeFinal(resultado, *pasos_);
   // The connection check failed: its own notice, or the address's fault.
   if (resultado.Fin == FinCorrida::SinConexion)
-    return VentasQueEsperan(AvisoSinConexion(resultado.Mensaje), *porEnviar_);
+    return LoQueEspera(AvisoSinConexion(resultado.Mensaje), *porEnviar_);
   const bool alComprobar =
       resultado.Fin == FinCorrida::SinConexion || resultado.Fin == FinCorrida::SinServiciosWeb;
   const QString aviso = MensajeBackofficeSinRespuesta(alComprobar, *porEnviar_);

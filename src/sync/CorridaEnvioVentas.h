@@ -21,9 +21,15 @@ struct Sesion;
 
 namespace zarvo::sync {
 
+// What a run that could not reach the back office left for the next one.
+struct PorEnviar {
+  int ventas = 0;  // -1: they could not be counted
+  int cortes = 0;
+};
+
 // A run that could not reach the back office, or lost it half-way: said
-// with how many sales wait for the next run.
-QString MensajeBackofficeSinRespuesta(bool alComprobar, int ventasPorEnviar);
+// with how many sales and cash cuts wait for the next run.
+QString MensajeBackofficeSinRespuesta(bool alComprobar, const PorEnviar& porEnviar);
 
 // Asked when the window is closed during a run: cut off at any point, its
 // marks let the next run finish it.
@@ -75,8 +81,8 @@ class CorridaEnvioVentas {
   DefinicionCorrida definicion_;
   std::optional<PasosEnvioVentas> pasos_;
   // Set on the worker when the run found the back office silent: the sales
-  // left waiting, counted after the run.
-  std::optional<int> porEnviar_;  // -1: they could not be counted
+  // and cash cuts left waiting, counted after the run.
+  std::optional<PorEnviar> porEnviar_;
   int idEmpresa_ = 0;
 };
 

@@ -294,16 +294,16 @@ class EnvioCorte {
 
   void Enviar(Corte corte) {
     corte_ = &corte;
-    QList<VentaCorte> ventas = VentasSinEnviar(c_.conexion, corte.Id);
     TTurno turno = ObtenerTurnoPorIdCorteCaja(c_.conexion, corte.Id);
     if (corte.IdCorteServidor <= 0 && turno.IdTurno > 0 && turno.IdCorteCajaServidor > 0)
       GuardarIdCorte(corte, turno.IdCorteCajaServidor);
+    // What goes is what the checks count as waiting: a cut that counted no
+    // payment goes as any other, its header first.
+    if (!CorteEsperaEnvio(c_.conexion, corte.Id)) return;
+    QList<VentaCorte> ventas = VentasSinEnviar(c_.conexion, corte.Id);
     // The shift and its skims wait on their own until each has its
     // back-office id, whether or not the cut's sales are all sent.
-    if (ventas.isEmpty()) {
-      if (corte.IdCorteServidor > 0) Turno(turno, corte);
-      return;
-    }
+    if (ventas.isEmpty() && corte.IdCorteServidor > 0) return Turno(turno, corte);
     // Sent only whole: a sale the back office does not hold yet, or holds
     // only in part, or not flagged as cut, makes the cut wait for a later run.
     // A sale gone from the store (purged by an earlier version before its cut

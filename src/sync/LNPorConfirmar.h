@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/modules/LNControl.h"
 #include "core/records/EPedido.h"
 #include "sync/IdTecleado.h"
 
@@ -60,10 +61,6 @@ enum class TipoPorConfirmar {
   Skim,
   TurnoCorteAjeno
 };
-
-// IdsCortePagosCompras.Enviado of a lost sale's rows a manager counted as
-// sent, while their cut's header may still be owed; 1 once the cut went.
-inline constexpr int kCorteVentaConfirmada = 2;
 
 struct TPorConfirmar {
   TipoPorConfirmar Tipo = TipoPorConfirmar::Posteo;

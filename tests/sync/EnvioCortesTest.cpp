@@ -9,6 +9,7 @@
 #include "backoffice/soap/ValoresSoap.h"
 #include "core/Sesion.h"
 #include "core/modules/LNControl.h"
+#include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/ActualizacionBD.h"
 #include "payment/AlmacenCobroBD.h"
 #include "payment/CargaTicket.h"
@@ -18,6 +19,8 @@
 #include "payment/ValidacionPago.h"
 #include "payment/VentaCobroPrueba.h"
 #include "register/EfectivoCaja.h"
+#include "register/LNSkims.h"
+#include "register/MovimientoEfectivo.h"
 #include "register/corte/LNCortesCaja.h"
 #include "sale/agil/PagoVentaAgil.h"
 #include "support/FallosAlmacen.h"
@@ -38,6 +41,13 @@ using sync::ContextoEnvio;
 const QString C = QStringLiteral("AgregarCorteCajaRetornaId2"),
               F = QStringLiteral("AgregarFormaPagoCorteCaja"), DC = QStringLiteral("AgregarDetalleCorteCaja"),
               TU = QStringLiteral("AgregarTurno"), SK = QStringLiteral("AgregarSkimConMultimoneda");
+
+// The cut steps of a run: the cut flags, then the upload.
+sync::ResultadoEnvio SubirCortes(ContextoEnvio& c) {
+  sync::ResultadoEnvio r = sync::ActualizarCorteCajaPedidos(c);
+  r.Sumar(sync::AgregarCorteCajaRetornaDatoAutomatico(c));
+  return r;
+}
 
 // A cut of register 1: a card and two cash instalments (one with change),
 // USD cash, and a cancelled sale paid with change.
@@ -93,13 +103,7 @@ struct CorteFixture {
     t.backoffice.Limpiar();
   }
 
-  sync::ResultadoEnvio Subir() {
-    return t.Correr([](ContextoEnvio& c) {
-      sync::ResultadoEnvio r = sync::ActualizarCorteCajaPedidos(c);
-      r.Sumar(sync::AgregarCorteCajaRetornaDatoAutomatico(c));
-      return r;
-    });
-  }
+  sync::ResultadoEnvio Subir() { return t.Correr(SubirCortes); }
 
   QString IdWeb(int venta) {
     return t.Valor("SELECT IDPedido FROM IdsPedidos WHERE ID = " + QString::number(ids[venta]));
@@ -197,11 +201,7 @@ TEST(EnvioCortes, AnUnreadableCutAndAStoreFailureWhileSendingOneAreNamedAndTheOt
       "CREATE TRIGGER DiscoLleno BEFORE UPDATE ON IdsCortePagosCompras WHEN OLD.IdEncabezadoCorte = 3 BEGIN "
       "SELECT RAISE(ABORT, 'disco lleno'); END");
 
-  const sync::ResultadoEnvio r = t.Correr([](ContextoEnvio& c) {
-    sync::ResultadoEnvio r = sync::ActualizarCorteCajaPedidos(c);
-    r.Sumar(sync::AgregarCorteCajaRetornaDatoAutomatico(c));
-    return r;
-  });
+  const sync::ResultadoEnvio r = t.Correr(SubirCortes);
   EXPECT_EQ(r.SinEnviar,
             (QStringList{QStringLiteral("corte de caja 2 (no se pudo leer)"),
                          QStringLiteral("corte de caja 3 (falló la base de datos local al enviarlo)")}));
@@ -390,26 +390,34 @@ QString EnviadoPorFila(TiendaEnvio& t) {
 }
 
 // The cuts' upload, as a process of its own runs it: the arguments of
-// TiendaEnvio::ParaHijo and the descriptor it pauses on.
+// TiendaEnvio::ParaHijo and, for MatarParteEnPausa, the descriptor it pauses
+// on.
 const RegistroParteHijo kEnviarCorteHijo("enviar-corte", [](const QStringList& a) {
   plataforma::EstablecerCarpetaPrograma(a[0]);
   bd::Conexion propia = bd::Conexion::Abrir(a[1], "clave de prueba");
-  RegistrarPausa(propia.Nativa(), a[3].toInt());
+  if (a.size() > 3) RegistrarPausa(propia.Nativa(), a[3].toInt());
   sync::ContextoEnvio c(propia, TiendaEnvio::SolicitudA(a[2]));
-  sync::ActualizarCorteCajaPedidos(c);
-  sync::AgregarCorteCajaRetornaDatoAutomatico(c);
+  SubirCortes(c);
 });
+
+// A process killed during the cut upload where the trigger `disparador`
+// (named f) calls pausa(); the trigger is gone afterwards.
+::testing::AssertionResult MatarSubiendoCortes(TiendaEnvio& t, const char* disparador) {
+  t.conexion.Ejecutar(disparador);
+  const ::testing::AssertionResult muerto = MatarParteEnPausa(QStringLiteral("enviar-corte"), t.ParaHijo());
+  t.conexion.Ejecutar("DROP TRIGGER f");
+  return muerto;
+}
 
 // A process killed once the back office accepted the cut's first form and
 // before the terminal recorded it: the child pauses in a trigger on the
 // statement that would record it.
 void MatarTrasPrimeraForma(TiendaEnvio& t) {
-  t.conexion.Ejecutar(
+  EXPECT_TRUE(MatarSubiendoCortes(
+      t,
       "CREATE TRIGGER f BEFORE UPDATE ON IdsCortePagosCompras WHEN COALESCE(NEW.FormasEnviadas, '') <> "
-      "COALESCE(OLD.FormasEnviadas, '') BEGIN SELECT pausa(); END");
-  EXPECT_TRUE(MatarParteEnPausa(QStringLiteral("enviar-corte"), t.ParaHijo()))
+      "COALESCE(OLD.FormasEnviadas, '') BEGIN SELECT pausa(); END"))
       << "the child ended before the first form was accepted";
-  t.conexion.Ejecutar("DROP TRIGGER f");
 }
 
 // A cut form or detail whose answer was lost (or whose acceptance the
@@ -743,6 +751,30 @@ CajaCorte CajaUno() {
   return caja;
 }
 
+// Sales, cancelled sales, their amounts and the cash to deliver, as the
+// local cut holds them.
+QList<double> CifrasGuardadas(TiendaEnvio& t, int idCorte) {
+  bd::Sentencia h = t.conexion.Preparar(
+      "SELECT TotalVentas, TotalVentasCanceladas, PagosSinCancelar, PagosCancelados, EfectivoFinal FROM "
+      "IdsCortesEncabezado WHERE ID = :PId");
+  h.Enlazar("PId", idCorte);
+  QList<double> valores;
+  if (h.Siguiente())
+    for (int i = 0; i < 5; ++i) valores << h.RealEn(i);
+  return valores;
+}
+
+// The same figures as the back office holds its one cut.
+QList<double> CifrasSubidas(const TiendaEnvio& t) {
+  const auto cortes = t.backoffice.CortesRecibidos();
+  QList<double> subido;
+  if (cortes.size() != 1) return subido;
+  for (const char* campo : {"CantidadVentas", "CantidadVentasCanceladas", "ImporteTotalVentas",
+                            "ImporteTotalCancelado", "Efectivofinal"})
+    subido << cortes[0].encabezado.value(QLatin1String(campo)).toDouble();
+  return subido;
+}
+
 // A sale of 130 (100 cash with 20 change, 50 by card) paid an hour ago in
 // a shift with a withdrawal of 30 (and, when asked, a second of 10), taken
 // into a cut through the register; or cancelled here before the cut.
@@ -788,29 +820,8 @@ struct CorteTomado {
     t.backoffice.Limpiar();
   }
 
-  // Sales, cancelled sales, their amounts and the cash to deliver, as the
-  // local cut holds them.
-  QList<double> Cifras() {
-    bd::Sentencia h = t.conexion.Preparar(
-        "SELECT TotalVentas, TotalVentasCanceladas, PagosSinCancelar, PagosCancelados, EfectivoFinal FROM "
-        "IdsCortesEncabezado WHERE ID = :PId");
-    h.Enlazar("PId", idCorte);
-    QList<double> valores;
-    if (h.Siguiente())
-      for (int i = 0; i < 5; ++i) valores << h.RealEn(i);
-    return valores;
-  }
-
-  // The same figures as the back office holds its one cut.
-  QList<double> Subidas() const {
-    const auto cortes = t.backoffice.CortesRecibidos();
-    QList<double> subido;
-    if (cortes.size() != 1) return subido;
-    for (const char* campo : {"CantidadVentas", "CantidadVentasCanceladas", "ImporteTotalVentas",
-                              "ImporteTotalCancelado", "Efectivofinal"})
-      subido << cortes[0].encabezado.value(QLatin1String(campo)).toDouble();
-    return subido;
-  }
+  QList<double> Cifras() { return CifrasGuardadas(t, idCorte); }
+  QList<double> Subidas() const { return CifrasSubidas(t); }
 
   QString Correr() { return CorrerEnvio(t, &ofrecePanel); }
 
@@ -964,6 +975,271 @@ TEST(EnvioCortes, ASaleCancelledHereBeforeItsCutGoesAsCancelledAndNobodyIsTold) 
   EXPECT_TRUE(sync::ObtenerPorConfirmar(t.conexion).isEmpty());
 }
 
+// The writes the fake received, leaving out the reads.
+QStringList Escrituras(const TiendaEnvio& t) {
+  return t.Operaciones().filter(QRegularExpression(QStringLiteral("^(Agregar|Actualizar|Modificar|Enviar)")));
+}
+
+// What the check at close tells an outside process: "1" while something
+// waits to be sent.
+QString BanderaAlCerrar(TiendaEnvio& t) {
+  ActualizarDatoVentasPendientesSincronizar(t.conexion, 1);
+  return configuracion::Leer(configuracion::kVentasPendientes);
+}
+
+// A shift whose cut counted no sale payment, taken through the register:
+// its float of 500 alone; or a deposit of 100, a sale cancelled before it
+// was paid and a withdrawal of 20.
+struct CorteSinPagos {
+  CorteSinPagos(TiendaEnvio& t, bool conCancelada) : t(t) {
+    Movimiento(kSkimDeposito, conCancelada ? 100 : 500, ahora.addSecs(-7200));
+    if (conCancelada) {
+      VentaGuardada venta = VentaFixture();
+      venta.Estatus = QStringLiteral("ABIERTO");
+      venta.Pagos.clear();
+      venta.FechaTermino = ahora.addSecs(-3600);
+      const RespuestaCancelacion r = CancelarPedido(t.conexion, t.ventas.Guardar(venta), true, ahora);
+      EXPECT_TRUE(r.Correcto) << r.Mensaje.toStdString();
+      Movimiento(kSkimRetiro, 20, ahora.addSecs(-1800));
+    }
+    const ResultadoCorte corte = AceptarCorte(
+        t.conexion, CajaUno(), conCancelada ? QStringLiteral("80") : QStringLiteral("500"), ahora);
+    EXPECT_EQ(corte.Resultado, ResultadoCorte::Estado::Realizado) << corte.Mensaje.toStdString();
+    idCorte = corte.IdCorte;
+    EXPECT_EQ(t.Valor(QStringLiteral("SELECT COUNT(*) FROM IdsCortePagosCompras")), QStringLiteral("0"));
+    EXPECT_EQ(CifrasGuardadas(t, idCorte),
+              (conCancelada ? QList<double>{0, 1, 0, 130, 80} : QList<double>{0, 0, 0, 0, 500}));
+  }
+
+  void Movimiento(int tipo, double importe, const QDateTime& momento) {
+    SolicitudMovimientoEfectivo s;
+    s.IdCaja = 1;
+    s.IdEmpresa = 1;
+    s.IdTipoSkim = tipo;
+    s.IdConceptoSkim = tipo == kSkimDeposito ? 4 : 5;
+    s.Importe = importe;
+    s.ClaveMoneda = QStringLiteral("MXN");
+    s.FormatoNumero = QStringLiteral("#,##0.00");
+    s.Ahora = momento;
+    importes << importe;
+    RegistrarMovimientoEfectivo(t.conexion, s);
+  }
+
+  // What the back office holds of it: the header's figures, its shift's cut
+  // id, the skims' shift ids and amounts; each id as this store keeps it.
+  void EstaEnElBackoffice() const {
+    const auto cortes = t.backoffice.CortesRecibidos();
+    ASSERT_EQ(cortes.size(), 1);
+    EXPECT_EQ(CifrasSubidas(t), CifrasGuardadas(t, idCorte));
+    const QString idCorteWeb = QString::number(cortes[0].IdCorteCaja);
+    EXPECT_EQ(
+        t.Valor(QStringLiteral("SELECT IdCorteServidor FROM IdsCortesEncabezado WHERE ID = %1").arg(idCorte)),
+        idCorteWeb);
+    const auto turnos = t.backoffice.Creados(TU);
+    ASSERT_EQ(turnos.size(), 1);
+    EXPECT_EQ(turnos.first().value(QStringLiteral("IdCorteCaja")), idCorteWeb);
+    const QString idTurnoWeb = QString::number(turnos.firstKey());
+    EXPECT_EQ(
+        t.Valor(QStringLiteral("SELECT IdTurnoServidor FROM IdsTurnos WHERE IdCorteCaja = %1").arg(idCorte)),
+        idTurnoWeb);
+    const auto skims = t.backoffice.Creados(SK);
+    EXPECT_EQ(skims.size(), importes.size());
+    bd::Sentencia s = t.conexion.Preparar("SELECT IdSkimServidor, Importe FROM IdsSkims ORDER BY IdSkim");
+    QList<double> subidos;
+    while (s.Siguiente()) {
+      const auto skim = skims.find(s.Entero("IdSkimServidor"));
+      ASSERT_NE(skim, skims.cend());
+      EXPECT_EQ(skim.value().value(QStringLiteral("idTurno")), idTurnoWeb);
+      EXPECT_EQ(skim.value().value(QStringLiteral("Importe")).toDouble(), s.Real("Importe"));
+      subidos << s.Real("Importe");
+    }
+    EXPECT_EQ(subidos, importes);
+    EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+    EXPECT_TRUE(t.backoffice.Repetidas().isEmpty());
+  }
+
+  TiendaEnvio& t;
+  const QDateTime ahora = QDateTime::currentDateTime();
+  int idCorte = 0;
+  QList<double> importes;  // of its skims, in order
+};
+
+const struct CasoSinPagos {
+  const char* caso;
+  bool conCancelada;
+} kCortesSinPagos[] = {
+    {"the float alone", false},
+    {"a sale cancelled unpaid, a deposit and a withdrawal", true},
+};
+
+// A cut that counted no sale payment goes up as any other: its header as
+// printed, its shift and its withdrawals and deposits, each once, and the
+// rows keep their back-office ids. Until then the check at close counts it;
+// a second run calls nothing.
+TEST(EnvioCortes, ACutWithoutSalePaymentsGoesUpOnceAndIsCountedUntilItHas) {
+  for (const CasoSinPagos& caso : kCortesSinPagos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    CorteSinPagos f(t, caso.conCancelada);
+    EXPECT_EQ(ContarCortesPorEnviar(t.conexion, 1), 1);
+    EXPECT_EQ(BanderaAlCerrar(t), QStringLiteral("1"));
+
+    EXPECT_EQ(CorrerEnvio(t), sync::kSincronizacionTerminada);
+
+    EXPECT_EQ(Escrituras(t), (caso.conCancelada ? QStringList{C, TU, SK, SK} : QStringList{C, TU, SK}));
+    f.EstaEnElBackoffice();
+    EXPECT_TRUE(t.backoffice.VentasRecibidas().isEmpty());
+    EXPECT_EQ(ContarCortesPorEnviar(t.conexion, 1), 0);
+    EXPECT_EQ(BanderaAlCerrar(t), QStringLiteral("0"));
+
+    t.backoffice.Limpiar();
+    EXPECT_EQ(CorrerEnvio(t), sync::kSincronizacionTerminada);
+    EXPECT_EQ(Escrituras(t), QStringList());
+  }
+}
+
+// A run that leaves such a cut behind, and a terminal killed while it goes
+// up: the cut is still counted, and the next run sends what is missing,
+// once. A failed call ends its run "con errores". A refusal goes again; a
+// kill between the header and the shift (the header's id kept) leaves the
+// shift and skims to go, never the header; a header whose answer was lost
+// after the back office applied it (the terminal killed before it came
+// included) waits for a person with its shift and skims, never sent again.
+TEST(EnvioCortes, ACutWithoutSalePaymentsLeftBehindGoesNextRunAndNeverTwice) {
+  using M = Guion::Modo;
+  enum class Muerte { Ninguna, EntreEncabezadoYTurno, TrasAplicarEncabezado };
+  const struct {
+    const char* caso;
+    QString operacion;
+    M modo;
+    Muerte muerte;
+    QStringList segunda;  // the second run's writes
+    bool esperaPersona;   // still counted, named "por confirmar"
+  } casos[] = {
+      {"header refused", C, M::EstadoDistinto, Muerte::Ninguna, {C, TU, SK, SK}, false},
+      {"shift refused", TU, M::EstadoDistinto, Muerte::Ninguna, {TU, SK, SK}, false},
+      {"deposit refused", SK, M::EstadoDistinto, Muerte::Ninguna, {SK}, false},
+      {"header answer lost after it was applied", C, M::PierdeRespuesta, Muerte::Ninguna, {}, true},
+      {"killed between the header and the shift", {}, {}, Muerte::EntreEncabezadoYTurno, {TU, SK, SK}, false},
+      {"killed after the back office applied the header", {}, {}, Muerte::TrasAplicarEncabezado, {}, true},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    CorteSinPagos f(t, true);
+    if (caso.muerte == Muerte::Ninguna) {
+      t.backoffice.Programar(caso.operacion, Fallo(caso.modo, 1));
+      const QString primera = CorrerEnvio(t);
+      EXPECT_TRUE(primera.startsWith(sync::kSincronizacionConErrores)) << primera.toStdString();
+      t.backoffice.Programar(caso.operacion, {});
+    } else {
+      const ::testing::AssertionResult muerto =
+          caso.muerte == Muerte::TrasAplicarEncabezado
+              ? MatarParteTrasAplicar(t, C, 1, QStringLiteral("enviar-corte"), {})
+              : MatarSubiendoCortes(t,
+                                    "CREATE TRIGGER f BEFORE UPDATE OF EnvioEnCurso ON IdsTurnos WHEN "
+                                    "COALESCE(NEW.EnvioEnCurso, 0) <> 0 BEGIN SELECT pausa(); END");
+      EXPECT_TRUE(muerto);
+      if (!muerto) continue;
+      EXPECT_TRUE(t.backoffice.Creados(TU).isEmpty());
+    }
+    EXPECT_EQ(ContarCortesPorEnviar(t.conexion, 1), 1);
+    EXPECT_EQ(BanderaAlCerrar(t), QStringLiteral("1"));
+    t.backoffice.Limpiar();
+
+    const QString segunda = CorrerEnvio(t);
+
+    EXPECT_EQ(Escrituras(t), caso.segunda);
+    EXPECT_EQ(t.backoffice.CortesRecibidos().size(), 1);
+    EXPECT_EQ(t.backoffice.Duplicados(), QStringList());
+    EXPECT_TRUE(t.backoffice.Repetidas().isEmpty());
+    if (caso.esperaPersona) {
+      EXPECT_TRUE(segunda.startsWith(sync::kSincronizacionConErrores)) << segunda.toStdString();
+      EXPECT_TRUE(
+          segunda.contains(QStringLiteral("Por confirmar con el servidor: corte de caja %1").arg(f.idCorte)))
+          << segunda.toStdString();
+      EXPECT_EQ(
+          t.Valor(
+              QStringLiteral("SELECT EnvioEnCurso FROM IdsCortesEncabezado WHERE ID = %1").arg(f.idCorte)),
+          QStringLiteral("1"));
+      EXPECT_EQ(ContarCortesPorEnviar(t.conexion, 1), 1);
+    } else {
+      EXPECT_EQ(segunda, sync::kSincronizacionTerminada);
+      f.EstaEnElBackoffice();
+      EXPECT_EQ(ContarCortesPorEnviar(t.conexion, 1), 0);
+    }
+  }
+}
+
+// One cut of register 1 in each state of its pieces: the check counts it
+// exactly while a run has something of it to send (or waits on a person's
+// word for its header), and the run sends that and nothing else.
+TEST(EnvioCortes, ACutIsCountedWhileARunHasSomethingOfItToSend) {
+  const struct {
+    const char* caso;
+    const char* filas;  // its payment rows' Enviado; empty: none
+    int idCorteServidor;
+    bool enCurso;        // its header in flight
+    int idCorteEnTurno;  // the cut's id as its shift keeps it
+    int idTurnoServidor;
+    const char* skims;  // per skim, '1' when it has its back-office id
+    int empresa;
+    bool cuenta;
+    QStringList escrituras;
+  } casos[] = {
+      {"no payment, nothing sent", "", 0, false, 0, 0, "00", 1, true, {C, TU, SK, SK}},
+      {"no payment, another company's", "", 0, false, 0, 0, "00", 2, false, {}},
+      {"no payment, its header in flight", "", 0, true, 0, 0, "00", 1, true, {}},
+      {"sent by an older version that kept no id", "11", 0, false, 0, 0, "00", 1, false, {}},
+      {"its id kept on its shift, a deposit without its id", "11", 0, false, 70, 90, "10", 1, true, {SK}},
+      {"every piece with its id", "11", 70, false, 70, 90, "11", 1, false, {}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    bd::Sentencia corte = t.conexion.Preparar(
+        "INSERT INTO IdsCortesEncabezado (ID, FechaCorteRealizadoFormato, FechaHoraAplicaCorte, IdCaja, "
+        "IdEmpresa, TotalVentas, TotalVentasCanceladas, PagosSinCancelar, PagosCancelados, IdCorteServidor, "
+        "EnvioEnCurso) VALUES (1, '05/03/2024 20:00:00', '05/03/2024 20:01:00', 1, :PEmpresa, 0, 0, 0, 0, "
+        ":PIdServidor, :PEnCurso)");
+    corte.Enlazar("PEmpresa", caso.empresa)
+        .Enlazar("PIdServidor", caso.idCorteServidor)
+        .Enlazar("PEnCurso", caso.enCurso ? 1 : 0)
+        .Ejecutar();
+    for (const char enviado : std::string(caso.filas)) {
+      bd::Sentencia fila = t.conexion.Preparar(
+          "INSERT INTO IdsCortePagosCompras (TotalPago, IdPedido, FechaCorte, Enviado, NumeroOrdenPedido, "
+          "IdEncabezadoCorte) VALUES (50, 9, '05/03/2024', :PEnviado, 'ORD-9', 1)");
+      fila.Enlazar("PEnviado", enviado - '0').Ejecutar();
+    }
+    bd::Sentencia turno = t.conexion.Preparar(
+        "INSERT INTO IdsTurnos (IdTurno, IdTurnoServidor, IdVendedor, FechaHoraAperturaCaja, IdCorteCaja, "
+        "IdCaja, IdCorteCajaServidor, FechaCierre) VALUES (4, :PIdTurnoServidor, 3, '05/03/2024 "
+        "08:00:00', 1, 1, :PIdCorte, '05/03/2024 20:00:00')");
+    turno.Enlazar("PIdTurnoServidor", caso.idTurnoServidor)
+        .Enlazar("PIdCorte", caso.idCorteEnTurno)
+        .Ejecutar();
+    int numero = 0;
+    for (const char conId : std::string(caso.skims)) {
+      bd::Sentencia skim = t.conexion.Preparar(
+          "INSERT INTO IdsSkims (IdSkimServidor, IdTurno, IdTurnoServidor, IdTipoSkim, IdCaja, Fecha, "
+          "Importe, "
+          "Baja, IdConceptoSkim, IdEmpresa, ClaveMoneda, ValorTipoCambio) VALUES (:PIdServidor, 4, "
+          ":PIdTurno, 2, 1, '05/03/2024 12:00:00', 100, '0', 4, 1, 'MXN', 1)");
+      skim.Enlazar("PIdServidor", conId == '1' ? 300 + ++numero : 0)
+          .Enlazar("PIdTurno", conId == '1' ? caso.idTurnoServidor : 0)
+          .Ejecutar();
+    }
+    EXPECT_EQ(ContarCortesPorEnviar(t.conexion, 1), caso.cuenta ? 1 : 0);
+
+    t.Correr(SubirCortes);
+
+    EXPECT_EQ(Escrituras(t), caso.escrituras);
+    // Afterwards only a header waiting for a person is counted.
+    EXPECT_EQ(ContarCortesPorEnviar(t.conexion, 1), caso.enCurso ? 1 : 0);
+  }
+}
+
 // A payment on a sale left owing goes up with the cut that counted it: the
 // cut taken while the sale owes sends that form of payment and nothing else
 // of the sale (not among its sales, no detail, the sale not waited for); the
@@ -1043,13 +1319,7 @@ TEST(EnvioCortes, AnIdAnotherLocalCutHoldsIsNotTakenAndNothingGoesIntoThatCut) {
   }
   EXPECT_TRUE(t.Correr([](ContextoEnvio& c) { return sync::EnviarVentasAPosDemanda(c); }).Correcto);
   t.backoffice.Limpiar();
-  const auto subir = [&] {
-    return t.Correr([](ContextoEnvio& c) {
-      sync::ResultadoEnvio r = sync::ActualizarCorteCajaPedidos(c);
-      r.Sumar(sync::AgregarCorteCajaRetornaDatoAutomatico(c));
-      return r;
-    });
-  };
+  const auto subir = [&] { return t.Correr(SubirCortes); };
 
   const sync::ResultadoEnvio r = subir();
 
@@ -1956,13 +2226,7 @@ TEST_P(FormaPagoCorteEnDuda, IsShownAsItWentAndAnsweredRightCountsOnce) {
   const auto subirCortes = [](TiendaEnvio& t) {
     t.Correr([](ContextoEnvio& c) { return sync::EnviarPedidosPendientes(c); });
     t.Correr([](ContextoEnvio& c) { return sync::EnviarVentasAPosDemanda(c); });
-    return [&t] {
-      t.Correr([](ContextoEnvio& c) {
-        sync::ResultadoEnvio r = sync::ActualizarCorteCajaPedidos(c);
-        r.Sumar(sync::AgregarCorteCajaRetornaDatoAutomatico(c));
-        return r;
-      });
-    };
+    return [&t] { t.Correr(SubirCortes); };
   };
   // Per cut in the order taken, its forms as id:amount@rate, sorted; and the net in pesos.
   const auto recibido = [](TiendaEnvio& t, double* neto) {

@@ -184,14 +184,15 @@ inline const RegistroParteHijo kEnviarVentaHijo("enviar-venta", [](const QString
 });
 
 // The terminal killed (SIGKILL) once the back office has applied the
-// `llamada`-th call of `operacion` and before its answer goes, while it
-// uploads sale `id`: the upload runs in a process of its own (the back
-// office's threads run here) with a connection of its own to the store.
-// Succeeds when the child was killed there; a child that never gets there
-// is killed after kPlazoHijo. The store is open again afterwards and the
-// operation answered as usual.
-inline ::testing::AssertionResult MatarTrasAplicar(TiendaEnvio& t, const QString& operacion, int llamada,
-                                                   int id) {
+// `llamada`-th call of `operacion` and before its answer goes, while the
+// part `parte` (ProcesoHijo.h) uploads, given TiendaEnvio::ParaHijo and
+// `argumentos`: the upload runs in a process of its own (the back office's
+// threads run here) with a connection of its own to the store. Succeeds
+// when the child was killed there; a child that never gets there is killed
+// after kPlazoHijo. The store is open again afterwards and the operation
+// answered as usual.
+inline ::testing::AssertionResult MatarParteTrasAplicar(TiendaEnvio& t, const QString& operacion, int llamada,
+                                                        const QString& parte, const QStringList& argumentos) {
   const QString archivo = t.Archivo();
   // Shared with the back office's thread, which may still hold the script.
   const auto hijo = std::make_shared<std::atomic<pid_t>>(0);
@@ -203,7 +204,7 @@ inline ::testing::AssertionResult MatarTrasAplicar(TiendaEnvio& t, const QString
   };
   t.backoffice.Programar(operacion, muerte);
   t.conexion.Cerrar();
-  const pid_t pid = LanzarParteHijo(QStringLiteral("enviar-venta"), t.ParaHijo() << QString::number(id));
+  const pid_t pid = LanzarParteHijo(parte, t.ParaHijo() << argumentos);
   int estado = 0;
   bool termino = false;
   if (pid > 0) {
@@ -220,6 +221,12 @@ inline ::testing::AssertionResult MatarTrasAplicar(TiendaEnvio& t, const QString
     return ::testing::AssertionFailure() << "the child ended before the back office applied call " << llamada
                                          << " of " << operacion.toStdString();
   return ::testing::AssertionSuccess();
+}
+
+// The same while it uploads sale `id`.
+inline ::testing::AssertionResult MatarTrasAplicar(TiendaEnvio& t, const QString& operacion, int llamada,
+                                                   int id) {
+  return MatarParteTrasAplicar(t, operacion, llamada, QStringLiteral("enviar-venta"), {QString::number(id)});
 }
 
 // The sale of the upload table: a cash sale of 130 paid 100 in cash (20

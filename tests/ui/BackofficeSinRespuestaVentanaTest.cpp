@@ -144,6 +144,48 @@ TEST_F(BackofficeSinRespuesta, ASalesRunThatCannotReachTheBackOfficeSaysSoAndThe
   EXPECT_FALSE(sesion.BackofficeSinRespuesta);
 }
 
+// A cash cut left waiting is named too: the notice never says nothing is
+// left while a cut waits.
+TEST_F(BackofficeSinRespuesta, ASalesRunThatCannotReachTheBackOfficeNamesTheCashCutsThatWait) {
+  // A cut that counted no sale payment, never sent.
+  Bd().Preparar(
+          "INSERT INTO IdsCortesEncabezado (FechaCorteRealizadoFormato, FechaHoraAplicaCorte, IdCaja, "
+          "IdEmpresa) VALUES ('14/12/2026 20:00:00', '14/12/2026 20:01:00', 1, :PEmpresa)")
+      .Enlazar("PEmpresa", sesion.IdEmpresaActual)
+      .Ejecutar();
+  ASSERT_EQ(VentasPorEnviar(), 0);
+  ASSERT_EQ(ContarCortesPorEnviar(Bd(), sesion.IdEmpresaActual), 1);
+  ui::PanelEnvioVentas& corrida = p->findChild<ui::EnvioVentasPantalla*>()->Corrida();
+  const QString corte =
+      QStringLiteral(" 1 corte de caja espera y se enviará en la siguiente sincronización.");
+  const struct {
+    const Caido& caido;
+    bool conVenta;
+    QString aviso;
+  } casos[] = {
+      {kCaidos[0], false, QStringLiteral("El back office no respondió: no se envió ninguna venta.") + corte},
+      {kCaidos[1], true,
+       QStringLiteral("El sistema no cuenta con una conexión a internet en este momento. 1 venta espera y se "
+                      "enviará en la siguiente sincronización.") +
+           corte},
+  };
+  for (const auto& [c, conVenta, aviso] : casos) {
+    SCOPED_TRACE(c.caso);
+    if (conVenta) SembrarVentaSinEnviar(QStringLiteral("902"));
+    std::optional<pruebas::ServidorMudo> mudo;
+    Apuntar(c.url(mudo));
+    avisos->mensajes.clear();
+
+    QSignalSpy fin(&corrida, &ui::PanelEnvioVentas::Terminada);
+    Controles(p).spdbtnSincronizarVentasPantallaVentas->click();
+    ASSERT_TRUE(fin.count() > 0 || fin.wait(60000));
+    ventana->trabajos().Esperar();
+
+    EXPECT_EQ(avisos->mensajes, QStringList{aviso});
+    EXPECT_EQ(ContarCortesPorEnviar(Bd(), sesion.IdEmpresaActual), 1);
+  }
+}
+
 TEST_F(BackofficeSinRespuesta, TheReturnsPageOpensAfterSayingWhyItHasNoPolicyDays) {
   const struct {
     Caido caido;

@@ -34,9 +34,25 @@ int ContarVentasPorEnviar(bd::Conexion& conexion, int idEmpresa) {
   return consulta.Siguiente() ? consulta.Entero("Total") : 0;
 }
 
+bool CorteEsperaEnvio(bd::Conexion& conexion, int idCorte) {
+  bd::Sentencia consulta =
+      conexion.Preparar(QByteArray("SELECT COUNT(*) AS Total FROM IdsCortesEncabezado WHERE ") +
+                        kCondicionCorteEsperaEnvio + " AND ID = :PID");
+  consulta.Enlazar("PCorteConfirmada", kCorteVentaConfirmada).Enlazar("PID", idCorte);
+  return consulta.Siguiente() && consulta.Entero("Total") > 0;
+}
+
+int ContarCortesPorEnviar(bd::Conexion& conexion, int idEmpresa) {
+  bd::Sentencia consulta =
+      conexion.Preparar(QByteArray("SELECT COUNT(*) AS Total FROM IdsCortesEncabezado WHERE ") +
+                        kCondicionCorteEsperaEnvio + " AND COALESCE(IdEmpresa, 0) IN (0, :PIdEmpresa)");
+  consulta.Enlazar("PCorteConfirmada", kCorteVentaConfirmada).Enlazar("PIdEmpresa", idEmpresa);
+  return consulta.Siguiente() ? consulta.Entero("Total") : 0;
+}
+
 bool ValidarVentasPendientesDeSincronizar(bd::Conexion& conexion, int idEmpresa) {
   try {
-    return ContarVentasPorEnviar(conexion, idEmpresa) > 0;
+    return ContarVentasPorEnviar(conexion, idEmpresa) > 0 || ContarCortesPorEnviar(conexion, idEmpresa) > 0;
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral("Error al consultar ventas pendientes de sincronizar. "
                                           "LNControl.ValidarVentasPendientesDeSincronizar: ") +
@@ -49,6 +65,13 @@ bool ExistenVentasSinEnviar(bd::Conexion& conexion) {
   bd::Sentencia consulta = conexion.Preparar(QByteArray("Select COUNT(*) AS Total From IdsPedidos where ") +
                                              kCondicionEsperaEnvio);
   EnlazarEsperaEnvio(consulta);
+  return consulta.Siguiente() && consulta.Entero("Total") > 0;
+}
+
+bool ExistenCortesSinEnviar(bd::Conexion& conexion) {
+  bd::Sentencia consulta = conexion.Preparar(
+      QByteArray("SELECT COUNT(*) AS Total FROM IdsCortesEncabezado WHERE ") + kCondicionCorteEsperaEnvio);
+  consulta.Enlazar("PCorteConfirmada", kCorteVentaConfirmada);
   return consulta.Siguiente() && consulta.Entero("Total") > 0;
 }
 

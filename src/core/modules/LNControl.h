@@ -41,16 +41,51 @@ bool VentaEsperaEnvio(bd::Conexion& conexion, int idPedido);
 // error.
 int ContarVentasPorEnviar(bd::Conexion& conexion, int idEmpresa);
 
-// True when the company has stored sales that wait to be sent. An error is
-// logged and answers false.
+// IdsCortePagosCompras.Enviado of a lost sale's rows a manager counted as
+// sent, while their cut's header may still be owed; 1 once the cut went.
+inline constexpr int kCorteVentaConfirmada = 2;
+
+// What of a stored cash cut waits to be sent, the one condition over
+// IdsCortesEncabezado that the cut upload sends and the checks count: a
+// payment row not sent; before the back office answered the header with its
+// id (kept on the cut, or on its shift by an older version), a cut that
+// counted no payment (one whose rows all went was sent by an older version
+// that kept the id nowhere: it never goes again); after, its closed shift or
+// a withdrawal or deposit of that shift without its back-office id. A piece
+// in flight waits too, for a person. The statement reads IdsCortesEncabezado
+// by that name.
+inline constexpr const char* kCondicionCorteEsperaEnvio =
+    "(EXISTS (SELECT 1 FROM IdsCortePagosCompras c WHERE c.IdEncabezadoCorte = IdsCortesEncabezado.ID AND "
+    "c.Enviado IN (0, :PCorteConfirmada)) OR CASE WHEN COALESCE(IdsCortesEncabezado.IdCorteServidor, 0) > 0 "
+    "OR EXISTS (SELECT 1 FROM IdsTurnos t WHERE t.IdCorteCaja = IdsCortesEncabezado.ID AND "
+    "TRIM(COALESCE(t.FechaCierre, '')) <> '' AND COALESCE(t.IdCorteCajaServidor, 0) > 0) THEN EXISTS (SELECT "
+    "1 FROM IdsTurnos t WHERE t.IdCorteCaja = IdsCortesEncabezado.ID AND TRIM(COALESCE(t.FechaCierre, '')) "
+    "<> '' AND (COALESCE(t.IdTurnoServidor, 0) <= 0 OR EXISTS (SELECT 1 FROM IdsSkims k WHERE k.IdTurno = "
+    "t.IdTurno AND COALESCE(k.IdSkimServidor, 0) <= 0))) ELSE NOT EXISTS (SELECT 1 FROM "
+    "IdsCortePagosCompras c WHERE c.IdEncabezadoCorte = IdsCortesEncabezado.ID) END)";
+
+// True when the stored cut (its local ID) waits to be sent. Throws on a
+// store error.
+bool CorteEsperaEnvio(bd::Conexion& conexion, int idCorte);
+
+// How many stored cuts of the company (or of none) wait to be sent. Throws
+// on a store error.
+int ContarCortesPorEnviar(bd::Conexion& conexion, int idEmpresa);
+
+// True when the company has stored sales or cash cuts that wait to be
+// sent. An error is logged and answers false.
 bool ValidarVentasPendientesDeSincronizar(bd::Conexion& conexion, int idEmpresa);
 
 // True when the store holds sales of any company that wait to be sent: what
 // emptying the store would lose. Throws on a store error.
 bool ExistenVentasSinEnviar(bd::Conexion& conexion);
 
-// Tells an outside process, through the settings file, whether sales wait
-// to be sent. Never throws: a failure is logged.
+// True when the store holds cash cuts of any company that wait to be sent.
+// Throws on a store error.
+bool ExistenCortesSinEnviar(bd::Conexion& conexion);
+
+// Tells an outside process, through the settings file, whether sales or
+// cash cuts wait to be sent. Never throws: a failure is logged.
 void ActualizarDatoVentasPendientesSincronizar(bd::Conexion& conexion, int idEmpresa);
 
 }  // namespace zarvo
