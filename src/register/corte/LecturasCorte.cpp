@@ -387,9 +387,12 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
   if (credito.Siguiente()) p.TotalVentasCredito = credito.RealEn(0);
 
   // Shift skims: labels by type, rows by concept in the skim's currency.
-  const int idTurno = ObtenerIdTurnoAbierto(conexion, caja.IdCaja);
+  const QList<SkimCorte> skims = LeerSkimsTurno(conexion, ventana.IdTurno);
+  // What a cut taken now counts apart from its sales' cash.
+  p.RedondeoTipoCambio =
+      f.Redondear(CalcularCifras(caja, ventana.Ventas, leidas, skims, 0).RedondeoTipoCambio());
   std::map<std::tuple<QString, int>, double> porConcepto;
-  for (const SkimCorte& k : LeerSkimsTurno(conexion, idTurno)) {
+  for (const SkimCorte& k : skims) {
     (k.IdTipoSkim == 1 ? p.TotalRetiros : p.TotalDepositos) += f.Redondear(k.Importe);
     porConcepto[{k.Concepto, k.IdConcepto}] += k.Importe;
   }

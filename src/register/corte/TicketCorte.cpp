@@ -45,7 +45,11 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
   const VentasCorteLeidas& leidas = contenido.Ventas;
   const QList<SkimCorte>& skims = contenido.Skims;
   QStringList t;
-  const CifrasCorte& c = datos.Cifras;
+  // The sales' cash is what a reprint does not store: read again from the
+  // very payments the cut counted.
+  const std::vector<PagoContado> pagos = PagosContados(f, leidas, datos.Ventas, datos.IdCorte);
+  CifrasCorte c = datos.Cifras;
+  c.EfectivoVentas = EfectivoDeVentas(pagos);
   if (datos.Reimpresion) {
     AgregarLinea(t, QStringLiteral("*** REIMPRESIÓN ***"), 23, 2);
     t << QString() << QString();
@@ -72,13 +76,15 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
   cifra("Ventas Canceladas: ", FormatearNumero(c.VentasCanceladas, caja.Formatos.FormatoNumero), 21);
   cifra("Depósitos: ", f.Moneda(c.Depositos), 29);
   cifra("Retiros: ", f.Moneda(c.Retiros), 31);
+  // Only where foreign cash was counted whole: a peso drawer has none.
+  if (const double redondeo = f.Redondear(c.RedondeoTipoCambio()); redondeo != 0)
+    cifra("Redondeo tipo de cambio: ", f.Moneda(redondeo), 15);
   cifra("Total a Entregar: ", f.Moneda(c.EfectivoFinal), 22);
   cifra("Efectivo Entregado: ", f.Moneda(c.EfectivoEntregado), 20);
   cifra("Faltante: ", f.Moneda(c.Faltante() > 0 ? c.Faltante() : 0), 30);
 
   // Every list below comes from the same payments, a cancel's hand-back
   // signed negative, so that each adds up to the figures above.
-  const std::vector<PagoContado> pagos = PagosContados(f, leidas, datos.Ventas, datos.IdCorte);
   const auto descripcion = [&](const QString& clave) { return contenido.DescripcionesMoneda.value(clave); };
 
   // Cash to hand over per currency: what came in that currency; the change,
@@ -118,35 +124,35 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
   Guiones(t);
   t << QString();
 
-  // Deposits and withdrawals by concept, currency and rate; the rate line
-  // is widened so that a rate such as 17.50 shows whole.
-  std::map<std::tuple<QString, QString, double>, double> depositos, retiros;
-  for (const SkimCorte& k : skims) {
-    const std::tuple<QString, QString, double> clave{k.Concepto, k.ClaveMoneda, RedondearTipoCambio(k.Tipo)};
-    if (k.IdTipoSkim == 1) retiros[clave] += k.Importe;
-    if (k.IdTipoSkim == 2) depositos[clave] += k.Importe;
-  }
-  const auto bloqueSkims = [&](const char* titulo, const auto& mapa) {
+  // Deposits and withdrawals by concept, currency and rate, each worth its
+  // sum at its rate rounded once: the lines add up to "Depósitos" and
+  // "Retiros". The rate shows whole; a line too long for it wraps.
+  const auto bloqueSkims = [&](const char* titulo, const std::map<ClaveSkims, double>& mapa) {
     if (mapa.empty()) return;
     t << QString();
     AgregarLinea(t, QString::fromUtf8(titulo), 24, 2);
     t << QString();
     for (const auto& [clave, importe] : mapa) {
       const auto& [concepto, moneda, tasa] = clave;
-      AgregarLinea(t,
-                   RellenaCadena(concepto, 19, 1) + QLatin1Char(' ') +
-                       RellenaCadena(f.MonedaCompacta(importe * tasa), 19, 3),
-                   40, 1);
       AgregarLinea(
           t,
-          RellenaCadena(QStringLiteral("Valor Tipo Cambio: ") + f.TipoCambio(tasa).remove(u','), 24, 1) +
-              RellenaCadena(
-                  QLatin1Char('(') + f.MonedaCompacta(importe) + QLatin1Char(' ') + moneda + QLatin1Char(')'),
-                  16, 3),
+          RellenaCadena(concepto, 19, 1) + QLatin1Char(' ') +
+              RellenaCadena(f.MonedaCompacta(ValorEnMonedaBase(importe, tasa, f.MascaraNumero())), 19, 3),
           40, 1);
+      const QString tipo = QStringLiteral("Valor Tipo Cambio: ") + f.TipoCambio(tasa).remove(u',');
+      const QString enMoneda =
+          QLatin1Char('(') + f.MonedaCompacta(importe) + QLatin1Char(' ') + moneda + QLatin1Char(')');
+      if (tipo.size() + 1 + enMoneda.size() <= 40) {
+        AgregarLinea(t, RellenaCadena(tipo, 40 - int(enMoneda.size()), 1) + enMoneda, 40, 1);
+      } else {
+        AgregarLinea(t, tipo, 40, 1);
+        AgregarLinea(t, enMoneda, 40, 3);
+      }
       t << QString();
     }
   };
+  const std::map<ClaveSkims, double> depositos = SkimsPorConcepto(skims, 2),
+                                     retiros = SkimsPorConcepto(skims, 1);
   bloqueSkims("== DEPOSITOS ==", depositos);
   bloqueSkims("== RETIROS ==", retiros);
 

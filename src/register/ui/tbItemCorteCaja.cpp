@@ -125,11 +125,17 @@ tbItemCorteCaja::tbItemCorteCaja(Servicios<SesionTienda, Modales, Ocupacion, Reg
        QStringLiteral("$0"));
   fila(5, QStringLiteral("Total Depósitos:"), lblTotalDepositos, "lblTotalDepositos", QStringLiteral("$0"));
   fila(6, QStringLiteral("Total Retiros:"), lblTotalRetiros, "lblTotalRetiros", QStringLiteral("$0"));
-  fila(7, QStringLiteral("Fecha:"), lblFechaCorteDeCaja, "lblFechaCorteDeCaja", {});
+  // Shown only while foreign cash counted whole differs from its payments'
+  // figures, so that the difference never reads as a shortage.
+  fila(7, QStringLiteral("Redondeo tipo de cambio:"), lblRedondeoTipoCambio, "lblRedondeoTipoCambio",
+       QStringLiteral("$0"));
+  tituloRedondeo_ = rejilla->itemAtPosition(7, 0)->widget();
+  MostrarRedondeo(0);
+  fila(8, QStringLiteral("Fecha:"), lblFechaCorteDeCaja, "lblFechaCorteDeCaja", {});
   chbxIncluirDetallesVentaCc =
       new QCheckBox(QStringLiteral("Incluir detalle ventas en corte de caja"), cifras);
   chbxIncluirDetallesVentaCc->setObjectName(QStringLiteral("chbxIncluirDetallesVentaCc"));
-  rejilla->addWidget(chbxIncluirDetallesVentaCc, 8, 0, 1, 2);
+  rejilla->addWidget(chbxIncluirDetallesVentaCc, 9, 0, 1, 2);
   raiz->addWidget(cifras);
 
   modelo_ = new ModeloCorteCaja(this);
@@ -410,6 +416,15 @@ void tbItemCorteCaja::LimpiarEtiquetas() {
                     lblTotalDepositos, lblTotalRetiros})
     l->setText(QStringLiteral("$0"));
   lblCantidadVentas->setText(QStringLiteral("0"));
+  MostrarRedondeo(0);
+}
+
+void tbItemCorteCaja::MostrarRedondeo(double redondeo) {
+  lblRedondeoTipoCambio->setText(
+      redondeo == 0 ? QStringLiteral("$0")
+                    : QStringLiteral("$ ") + FormatearNumero(redondeo, tienda_.sesion().FormatoNumero));
+  lblRedondeoTipoCambio->setVisible(redondeo != 0);
+  tituloRedondeo_->setVisible(redondeo != 0);
 }
 
 void tbItemCorteCaja::LimpiarPantallaCorteCaja() {
@@ -437,6 +452,7 @@ void tbItemCorteCaja::MostrarPantalla(const PantallaCorte& p) {
   // A label whose sum is zero keeps its text.
   if (p.TotalDepositos > 0) importe(lblTotalDepositos, p.TotalDepositos);
   if (p.TotalRetiros > 0) importe(lblTotalRetiros, p.TotalRetiros);
+  MostrarRedondeo(p.RedondeoTipoCambio);
   modelo_->Llenar(p.Filas);
 }
 
