@@ -131,7 +131,8 @@ TEST(CajonCorte, NingunDiaContadoExactoFaltaNiSobra) {
   for (double tipo : {17.25, 17.2534, 17.253412})
     for (int pagos : {5, 10, 20})
       for (int d = 0; d < 3; ++d) {
-        SCOPED_TRACE(QStringLiteral("%1, %2 pagos, día %3").arg(tipo).arg(pagos).arg(d).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1, %2 pagos, día %3").arg(tipo, 0, 'g', 10).arg(pagos).arg(d).toStdString());
         Dia dia(tipo);
         for (int i = 0; i < pagos; ++i) {
           const double total = (1000 + azar(40000)) / 100.0;
