@@ -216,7 +216,7 @@ TEST_F(CorteCajaPagina, TheDollarsRoundingShowsApartOnlyWhenThereIsOne) {
   venta("FR-2", 75.40, 4.38, 0.16);
   c->CargarDatosCorteCaja();
   EXPECT_FALSE(redondeo->isHidden());
-  EXPECT_EQ(redondeo->text(), QStringLiteral("$ -0.01"));
+  EXPECT_EQ(redondeo->text(), QStringLiteral("-$ 0.01"));
   c->LimpiarPantallaCorteCaja();
   EXPECT_TRUE(redondeo->isHidden());
 }
@@ -321,6 +321,9 @@ TEST_F(CorteCajaPagina, PendingFiguresFillTheLabelsAndTheGridAndRefuseATomorrowD
             QStringLiteral("Incluir detalle ventas en corte de caja"));
   EXPECT_EQ(Controles(c).lblDatoCorteCajaTotal->text(), QStringLiteral("$ 30.00"));
   EXPECT_EQ(Controles(c).lblTotalCambio->text(), QStringLiteral("$ 20.00"));
+  // No skims: their totals in the same mask as the rest, not left at "$0".
+  EXPECT_EQ(Controles(c).lblTotalDepositos->text(), QStringLiteral("$ 0.00"));
+  EXPECT_EQ(Controles(c).lblTotalRetiros->text(), QStringLiteral("$ 0.00"));
   QAbstractItemModel* rejilla = Controles(c).strgrdCorteCaja->model();
   ASSERT_EQ(rejilla->rowCount(), 1);
   EXPECT_EQ(rejilla->data(rejilla->index(0, 1)).toString(), QStringLiteral("Efectivo"));

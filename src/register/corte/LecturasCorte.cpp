@@ -386,16 +386,17 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
   credito.Enlazar("PPagado", kIdEstatusPagado);
   if (credito.Siguiente()) p.TotalVentasCredito = credito.RealEn(0);
 
-  // Shift skims: labels by type, rows by concept in the skim's currency.
+  // Shift skims: the labels are a cut taken now's "Depósitos" and
+  // "Retiros", as its ticket prints them; rows by concept in the skim's
+  // currency.
   const QList<SkimCorte> skims = LeerSkimsTurno(conexion, ventana.IdTurno);
+  const CifrasCorte ahora = CalcularCifras(caja, ventana.Ventas, leidas, skims, 0);
+  p.TotalDepositos = ahora.Depositos;
+  p.TotalRetiros = ahora.Retiros;
   // What a cut taken now counts apart from its sales' cash.
-  p.RedondeoTipoCambio =
-      f.Redondear(CalcularCifras(caja, ventana.Ventas, leidas, skims, 0).RedondeoTipoCambio());
+  p.RedondeoTipoCambio = f.Redondear(ahora.RedondeoTipoCambio());
   std::map<std::tuple<QString, int>, double> porConcepto;
-  for (const SkimCorte& k : skims) {
-    (k.IdTipoSkim == 1 ? p.TotalRetiros : p.TotalDepositos) += f.Redondear(k.Importe);
-    porConcepto[{k.Concepto, k.IdConcepto}] += k.Importe;
-  }
+  for (const SkimCorte& k : skims) porConcepto[{k.Concepto, k.IdConcepto}] += k.Importe;
   for (const auto& [clave, importe] : porConcepto)
     p.Filas.append({std::get<0>(clave), f.MonedaCompacta(importe), std::nullopt});
 

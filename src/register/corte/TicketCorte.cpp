@@ -18,6 +18,11 @@ void AgregarLinea(QStringList& t, const QString& texto, int ancho, int pos) {
 
 void Guiones(QStringList& t) { t << QString(40, QLatin1Char('-')); }
 
+// The rate whole ("17.2534"), without thousands separators.
+QString LineaTipoCambio(const FormatosCorte& f, double tasa) {
+  return QStringLiteral("Valor Tipo Cambio: ") + f.TipoCambio(tasa).remove(u',');
+}
+
 // Calls escribir(line naming the seller, entry) for each seller of porVendedor:
 // the company's in the table's order, then those the list lacks (their
 // forms go with the cut all the same) as the sale names them.
@@ -87,36 +92,49 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
   // signed negative, so that each adds up to the figures above.
   const auto descripcion = [&](const QString& clave) { return contenido.DescripcionesMoneda.value(clave); };
 
-  // Cash to hand over per currency: what came in that currency; the change,
-  // given in base currency, comes off the base-currency line. Summed per
-  // currency key first: its description follows from it.
-  std::map<QString, double> porClave;
+  // Cash to hand over per currency and rate: what came in that currency;
+  // the change, given in base currency, comes off the base-currency line.
+  // Summed per currency key first: its description follows from it. A
+  // currency taken at more than one rate gets a line per rate with the rate
+  // under it, so that the count typed is each line times its rate.
+  const auto tasaDe = [](double tipo) { return tipo == 0 ? 1.0 : RedondearTipoCambio(tipo); };
+  std::map<QString, std::map<double, double>> porClave;
   for (const PagoContado& p : pagos) {
     const MovimientoCorte& m = *p.Movimiento;
     if (m.TipoPago != kTipoPagoEfectivo) continue;
-    porClave[m.ClaveMoneda] += p.Importe();
-    if (p.CambioLeido != 0) porClave[caja.ClaveMonedaBase] -= p.Cambio();
+    porClave[m.ClaveMoneda][tasaDe(m.Tipo)] += p.Importe();
+    if (p.CambioLeido != 0) porClave[caja.ClaveMonedaBase][1] -= p.Cambio();
   }
   for (const SkimCorte& k : skims) {
-    if (k.IdTipoSkim == 1) porClave[k.ClaveMoneda] -= k.Importe;
-    if (k.IdTipoSkim == 2) porClave[k.ClaveMoneda] += k.Importe;
+    if (k.IdTipoSkim == 1) porClave[k.ClaveMoneda][tasaDe(k.Tipo)] -= k.Importe;
+    if (k.IdTipoSkim == 2) porClave[k.ClaveMoneda][tasaDe(k.Tipo)] += k.Importe;
   }
-  std::map<std::tuple<QString, QString>, double> porMoneda;
-  for (const auto& [clave, importe] : porClave) porMoneda[{descripcion(clave), clave}] = importe;
+  std::map<std::tuple<QString, QString>, std::map<double, double>> porMoneda;
+  for (const auto& [clave, porTasa] : porClave) porMoneda[{descripcion(clave), clave}] = porTasa;
   if (!porMoneda.empty()) {
     t << QString();
     Guiones(t);
     t << QString();
     AgregarLinea(t, QStringLiteral("== TOTAL A ENTREGAR =="), 24, 2);
     t << QString();
-    for (const auto& [clave, importe] : porMoneda) {
+    for (const auto& [clave, porTasa] : porMoneda) {
       const auto& [desc, moneda] = clave;
-      AgregarLinea(t,
-                   RellenaCadena(desc, 20, 1) + QLatin1Char(' ') +
-                       RellenaCadena(f.MonedaCompacta(importe) + moneda, 18, 3),
-                   40, 1);
-      if (moneda == caja.ClaveMonedaBase)
-        AgregarLinea(t, RellenaCadena(QStringLiteral("(Moneda Base)"), 19, 1), 40, 1);
+      const auto linea = [&](double importe) {
+        AgregarLinea(t,
+                     RellenaCadena(desc, 20, 1) + QLatin1Char(' ') +
+                         RellenaCadena(f.MonedaCompacta(importe) + moneda, 18, 3),
+                     40, 1);
+        if (moneda == caja.ClaveMonedaBase)
+          AgregarLinea(t, RellenaCadena(QStringLiteral("(Moneda Base)"), 19, 1), 40, 1);
+      };
+      if (porTasa.size() == 1) {
+        linea(porTasa.begin()->second);
+        continue;
+      }
+      for (const auto& [tasa, importe] : porTasa) {
+        linea(importe);
+        AgregarLinea(t, LineaTipoCambio(f, tasa), 40, 1);
+      }
     }
     t << QString();
   }
@@ -139,7 +157,7 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
           RellenaCadena(concepto, 19, 1) + QLatin1Char(' ') +
               RellenaCadena(f.MonedaCompacta(ValorEnMonedaBase(importe, tasa, f.MascaraNumero())), 19, 3),
           40, 1);
-      const QString tipo = QStringLiteral("Valor Tipo Cambio: ") + f.TipoCambio(tasa).remove(u',');
+      const QString tipo = LineaTipoCambio(f, tasa);
       const QString enMoneda =
           QLatin1Char('(') + f.MonedaCompacta(importe) + QLatin1Char(' ') + moneda + QLatin1Char(')');
       if (tipo.size() + 1 + enMoneda.size() <= 40) {

@@ -377,6 +377,11 @@ bool tbItemCorteCaja::TienePermisoCorte() {
   }
 }
 
+FormatosCorte tbItemCorteCaja::FormatosPantalla() {
+  const Sesion& sesion = tienda_.sesion();
+  return FormatosCorte({sesion.FormatoNumero, sesion.FormatoMoneda});
+}
+
 CajaCorte tbItemCorteCaja::Caja() {
   const Sesion& sesion = tienda_.sesion();
   CajaCorte c = LeerCajaDelUsuario(tienda_.almacen().DatosLumeqsysVR(), tienda_.UsuarioLogin());
@@ -420,9 +425,7 @@ void tbItemCorteCaja::LimpiarEtiquetas() {
 }
 
 void tbItemCorteCaja::MostrarRedondeo(double redondeo) {
-  lblRedondeoTipoCambio->setText(
-      redondeo == 0 ? QStringLiteral("$0")
-                    : QStringLiteral("$ ") + FormatearNumero(redondeo, tienda_.sesion().FormatoNumero));
+  lblRedondeoTipoCambio->setText(redondeo == 0 ? QStringLiteral("$0") : FormatosPantalla().Moneda(redondeo));
   lblRedondeoTipoCambio->setVisible(redondeo != 0);
   tituloRedondeo_->setVisible(redondeo != 0);
 }
@@ -441,17 +444,17 @@ void tbItemCorteCaja::LimpiarPantallaCorteCaja() {
 }
 
 void tbItemCorteCaja::MostrarPantalla(const PantallaCorte& p) {
-  const QString& formato = tienda_.sesion().FormatoNumero;
-  auto importe = [&](QLabel* l, double v) { l->setText(QStringLiteral("$ ") + FormatearNumero(v, formato)); };
+  // The money mask, as the cut's ticket prints the same figures.
+  const FormatosCorte f = FormatosPantalla();
+  auto importe = [&](QLabel* l, double v) { l->setText(f.Moneda(v)); };
   lblFechaCorteDeCaja->setText(FechaCortaTexto(Ahora().date()));
   lblCantidadVentas->setText(QString::number(p.CantidadVentas));
   importe(lblDatoCorteCajaTotal, p.VentasTotales);
   importe(lblImportePagado, p.ImportePagado);
   importe(lblTotalCambio, p.TotalCambio);
   importe(lblTotalVentasCredito, p.TotalVentasCredito);
-  // A label whose sum is zero keeps its text.
-  if (p.TotalDepositos > 0) importe(lblTotalDepositos, p.TotalDepositos);
-  if (p.TotalRetiros > 0) importe(lblTotalRetiros, p.TotalRetiros);
+  importe(lblTotalDepositos, p.TotalDepositos);
+  importe(lblTotalRetiros, p.TotalRetiros);
   MostrarRedondeo(p.RedondeoTipoCambio);
   modelo_->Llenar(p.Filas);
 }

@@ -116,6 +116,7 @@ class tbItemCorteCaja : public QWidget {
   void MostrarCorte(const ResultadoCorte& r);
   bool TienePermisoCorte();
   CajaCorte Caja();
+  FormatosCorte FormatosPantalla();
   DestinoTicket Destino();
   void Imprimir(const QStringList& lineas);
   Gemelo Boton(const char* rect, const char* boton, const char* etiqueta, const QString& texto,

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "payment/LNMovtos.h"
@@ -147,6 +149,92 @@ TEST(CajonCorte, NingunDiaContadoExactoFaltaNiSobra) {
         EXPECT_EQ(dia.t.Texto("SELECT printf('%.2f', Faltante) FROM IdsCortesEncabezado"),
                   QStringLiteral("0.00"));
       }
+}
+
+// A withdrawal of 100 USD and two deposits of 1.01 USD at 17.2534: the
+// screen's totals are the ticket's "Depósitos" and "Retiros", each concept,
+// currency and rate valued once, not the skims' amounts in their currencies.
+TEST(CajonCorte, LaPantallaSumaDepositosYRetirosComoElTicket) {
+  Dia dia(17.2534);
+  dia.t.conexion.Ejecutar(
+      "INSERT INTO IdsSkims (IdTurno, IdTipoSkim, IdCaja, Fecha, Importe, IdConceptoSkim, IdEmpresa, "
+      "ClaveMoneda, ValorTipoCambio) VALUES (3, 2, 7, '14/12/2026 09:00:00', 1.01, 1, 1, 'USD', 17.2534), "
+      "(3, 2, 7, '14/12/2026 09:30:00', 1.01, 1, 1, 'USD', 17.2534), "
+      "(3, 1, 7, '14/12/2026 10:00:00', 100, 2, 1, 'USD', 17.2534)");
+  const CajaCorte caja = TiendaCorte::Caja();
+  const FormatosCorte f(caja.Formatos);
+  const PantallaCorte p = CargarPantallaCorte(dia.t.conexion, caja, TiendaCorte::Hora(12), false);
+  const ResultadoCorte r = AceptarCorte(dia.t.conexion, caja, QStringLiteral("0"), TiendaCorte::Hora(12));
+  ASSERT_EQ(r.Resultado, ResultadoCorte::Estado::Realizado) << r.Mensaje.toStdString();
+  EXPECT_EQ(Linea(r.Ticket, QStringLiteral("Depósitos: ")), QStringLiteral("Depósitos: $ 534.85"));
+  EXPECT_EQ(Linea(r.Ticket, QStringLiteral("Retiros: ")), QStringLiteral("Retiros: $ 1,725.34"));
+  EXPECT_EQ(QStringLiteral("Depósitos: ") + f.Moneda(p.TotalDepositos),
+            Linea(r.Ticket, QStringLiteral("Depósitos: ")));
+  EXPECT_EQ(QStringLiteral("Retiros: ") + f.Moneda(p.TotalRetiros),
+            Linea(r.Ticket, QStringLiteral("Retiros: ")));
+}
+
+// What a cashier types from "== TOTAL A ENTREGAR ==": each line's amount,
+// times the rate printed under it (none: the base currency). A foreign line
+// without its rate cannot be counted.
+double ConteoDeLineas(const QStringList& ticket, const QString& monedaBase) {
+  const QRegularExpression monto(QStringLiteral("(-?)\\$([0-9,]+\\.[0-9]{2})([A-Z]{3})$"));
+  const qsizetype inicio = ticket.indexOf(QRegularExpression(QStringLiteral(".*== TOTAL A ENTREGAR ==.*")));
+  if (inicio < 0) {
+    ADD_FAILURE() << "sin bloque TOTAL A ENTREGAR";
+    return 0;
+  }
+  double conteo = 0;
+  for (qsizetype i = inicio + 1; i < ticket.size() && !ticket[i].startsWith(u'-'); ++i) {
+    const QRegularExpressionMatch m = monto.match(ticket[i].trimmed());
+    if (!m.hasMatch()) continue;
+    double importe = QString(m.captured(2)).remove(u',').toDouble();
+    if (!m.captured(1).isEmpty()) importe = -importe;
+    double tasa = 1;
+    const QString siguiente = i + 1 < ticket.size() ? ticket[i + 1].trimmed() : QString();
+    if (siguiente.startsWith(QStringLiteral("Valor Tipo Cambio: ")))
+      tasa = siguiente.mid(19).toDouble();
+    else if (m.captured(3) != monedaBase)
+      ADD_FAILURE() << "línea sin su tipo de cambio: " << ticket[i].toStdString();
+    conteo += std::round(importe * tasa * 100) / 100;
+  }
+  return conteo;
+}
+
+// Dollars taken at 17.25 in the morning and at 17.2534 after: the block
+// lists them per rate, and the count typed from it leaves no "Faltante".
+TEST(CajonCorte, DosTiposDeCambioSeCuentanPorLinea) {
+  const auto dia = [] {
+    auto d = std::make_unique<Dia>(17.25);
+    d->Vender({37.70, 2.19});
+    d->Vender({18.85, 1.10});
+    d->tipo = 17.2534;
+    d->Vender({75.40, 4.37});
+    return d;
+  };
+  const CajaCorte caja = TiendaCorte::Caja();
+  const auto leido = dia();
+  const ResultadoCorte vista =
+      AceptarCorte(leido->t.conexion, caja, QStringLiteral("0"), TiendaCorte::Hora(12));
+  ASSERT_EQ(vista.Resultado, ResultadoCorte::Estado::Realizado) << vista.Mensaje.toStdString();
+  // 2.19 + 1.10 USD at 17.25, worth 56.75; 4.37 USD at 17.2534, worth 75.40.
+  const QString texto = vista.Ticket.join(u'\n');
+  for (const char* lineas : {"\\$3\\.29USD *\\nValor Tipo Cambio: 17\\.25 *\\n",
+                             "\\$4\\.37USD *\\nValor Tipo Cambio: 17\\.2534 *\\n"})
+    EXPECT_TRUE(texto.contains(QRegularExpression(QString::fromLatin1(lineas))))
+        << lineas << texto.toStdString();
+  const double conteo = ConteoDeLineas(vista.Ticket, caja.ClaveMonedaBase);
+  EXPECT_DOUBLE_EQ(conteo, 631.94);
+
+  const auto contado = dia();
+  const ResultadoCorte r =
+      AceptarCorte(contado->t.conexion, caja, QString::number(conteo, 'f', 2), TiendaCorte::Hora(12));
+  ASSERT_EQ(r.Resultado, ResultadoCorte::Estado::Realizado) << r.Mensaje.toStdString();
+  EXPECT_EQ(Linea(r.Ticket, QStringLiteral("Total a Entregar: ")),
+            QStringLiteral("Total a Entregar: $ 631.94"));
+  EXPECT_EQ(Linea(r.Ticket, QStringLiteral("Faltante: ")), QStringLiteral("Faltante: $ 0.00"));
+  EXPECT_EQ(contado->t.Texto("SELECT printf('%.2f', Faltante) FROM IdsCortesEncabezado"),
+            QStringLiteral("0.00"));
 }
 
 }  // namespace
