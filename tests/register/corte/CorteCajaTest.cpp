@@ -95,8 +95,9 @@ TEST(PantallaCorte, FiguraConYSinFiltroDePagadas) {
     // 20 paid on the open E; the cancelled D's payment nets out with its
     // reversal.
     EXPECT_DOUBLE_EQ(p.ImportePagado, 600 + 175 + 20 + 40 + 300);
+    // As the ticket's "Depósitos" and "Retiros": the 100 USD withdrawn at 17.5.
     EXPECT_DOUBLE_EQ(p.TotalDepositos, 2000);
-    EXPECT_DOUBLE_EQ(p.TotalRetiros, 100);
+    EXPECT_DOUBLE_EQ(p.TotalRetiros, 1750);
     QStringList filas;
     for (const FilaCorte& f : p.Filas)
       filas << f.Descripcion + QLatin1Char('=') + f.Importe +
