@@ -387,18 +387,24 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
   if (credito.Siguiente()) p.TotalVentasCredito = credito.RealEn(0);
 
   // Shift skims: the labels are a cut taken now's "Depósitos" and
-  // "Retiros", as its ticket prints them; rows by concept in the skim's
-  // currency.
+  // "Retiros", as its ticket prints them; rows by concept.
   const QList<SkimCorte> skims = LeerSkimsTurno(conexion, ventana.IdTurno);
   const CifrasCorte ahora = CalcularCifras(caja, ventana.Ventas, leidas, skims, 0);
   p.TotalDepositos = ahora.Depositos;
   p.TotalRetiros = ahora.Retiros;
   // What a cut taken now counts apart from its sales' cash.
   p.RedondeoTipoCambio = f.Redondear(ahora.RedondeoTipoCambio());
-  std::map<std::tuple<QString, int>, double> porConcepto;
-  for (const SkimCorte& k : skims) porConcepto[{k.Concepto, k.IdConcepto}] += k.Importe;
-  for (const auto& [clave, importe] : porConcepto)
-    p.Filas.append({std::get<0>(clave), f.MonedaCompacta(importe), std::nullopt});
+  // Each concept's row is worth its currency/rate lines, each valued once
+  // as the ticket lists them, not its amounts in mixed currencies.
+  std::map<std::tuple<QString, int>, std::map<std::pair<QString, double>, double>> porConcepto;
+  for (const SkimCorte& k : skims)
+    porConcepto[{k.Concepto, k.IdConcepto}][{k.ClaveMoneda, RedondearTipoCambio(k.Tipo)}] += k.Importe;
+  for (const auto& [clave, lineas] : porConcepto) {
+    double valor = 0;
+    for (const auto& [moneda, importe] : lineas)
+      valor += ValorEnMonedaBase(importe, moneda.second, f.MascaraNumero());
+    p.Filas.append({std::get<0>(clave), f.MonedaCompacta(valor), std::nullopt});
+  }
 
   // Payment types: what the cut taken now would count, a cancel's
   // hand-back of what an earlier cut counted coming off its form; in base

@@ -152,8 +152,9 @@ TEST(CajonCorte, NingunDiaContadoExactoFaltaNiSobra) {
 }
 
 // A withdrawal of 100 USD and two deposits of 1.01 USD at 17.2534: the
-// screen's totals are the ticket's "Depósitos" and "Retiros", each concept,
-// currency and rate valued once, not the skims' amounts in their currencies.
+// screen's totals and rows are the ticket's "Depósitos" and "Retiros", each
+// concept, currency and rate valued once, not the skims' amounts in their
+// currencies.
 TEST(CajonCorte, LaPantallaSumaDepositosYRetirosComoElTicket) {
   Dia dia(17.2534);
   dia.t.conexion.Ejecutar(
@@ -170,6 +171,10 @@ TEST(CajonCorte, LaPantallaSumaDepositosYRetirosComoElTicket) {
   EXPECT_EQ(Linea(r.Ticket, QStringLiteral("Retiros: ")), QStringLiteral("Retiros: $ 1,725.34"));
   EXPECT_EQ(QStringLiteral("Depósitos: ") + f.Moneda(p.TotalDepositos),
             Linea(r.Ticket, QStringLiteral("Depósitos: ")));
+  // The grid's rows by concept, by the same rule.
+  ASSERT_GE(p.Filas.size(), 2);
+  EXPECT_EQ(p.Filas[0].Descripcion + p.Filas[0].Importe, QStringLiteral("Depósito/Banco$534.85"));
+  EXPECT_EQ(p.Filas[1].Descripcion + p.Filas[1].Importe, QStringLiteral("Retiro a banco$1,725.34"));
   EXPECT_EQ(QStringLiteral("Retiros: ") + f.Moneda(p.TotalRetiros),
             Linea(r.Ticket, QStringLiteral("Retiros: ")));
 }

@@ -103,10 +103,10 @@ TEST(PantallaCorte, FiguraConYSinFiltroDePagadas) {
       filas << f.Descripcion + QLatin1Char('=') + f.Importe +
                    (f.CantidadBauchers ? QLatin1Char('#') + QString::number(*f.CantidadBauchers) : QString());
     // The rows are the cut's, filter or not (10 USD at 17.5 among the
-    // pesos); the vouchers count the warehouse's card payments of every
-    // register.
+    // pesos; the 100 USD withdrawn at 17.5 in pesos); the vouchers count the warehouse's card payments of
+    // every register.
     const char* esperado =
-        "Depósito/Banco=$2,000.00|Retiro a banco=$100.00|Efectivo=$835.00|Tarjeta de crédito=$300.00#2";
+        "Depósito/Banco=$2,000.00|Retiro a banco=$1,750.00|Efectivo=$835.00|Tarjeta de crédito=$300.00#2";
     EXPECT_EQ(filas.join(QLatin1Char('|')).toStdString(), esperado);
   }
 }
