@@ -31,7 +31,9 @@ inline const QString kTipoPagoEfectivo = QStringLiteral("Efectivo");
 // currency is worth that amount (to the cent) times its rate (as given, to
 // kDecimalesTipoCambio), rounded once to the company's decimals. What the
 // payments are worth over the balance is change, handed back in the base
-// currency; less than the balance leaves the rest owing.
+// currency; less than the balance leaves the rest owing. A drawer's cash
+// counted as a whole is worth each currency's sum at each rate, rounded once
+// (CajonEfectivo of the cut).
 double ValorEnMonedaBase(double importe, double tipo, const MascaraLeida& numero);
 // The smallest amount in the currency's cents whose worth covers the
 // balance (base currency): what is proposed to pay in it.

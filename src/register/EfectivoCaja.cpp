@@ -1,6 +1,6 @@
 #include "register/EfectivoCaja.h"
 
-#include <cmath>
+#include <utility>
 
 #include "core/Logs.h"
 #include "core/modules/LNUtilerias.h"
@@ -34,10 +34,11 @@ double LeerLimite(bd::Conexion& conexion, int idEmpresa) {
   }
 }
 
-double EfectivoVentas(bd::Conexion& conexion, int idEmpresa, int idCaja, int idAlmacen, const QDate& hoy) {
-  // Today's uncut sales, paid, owing or cancelled: their cash counts as the
-  // next cut would count it, in base currency whatever the sale's own, a
-  // cancel's hand-back of what an earlier cut counted coming off.
+// Today's uncut sales, paid, owing or cancelled: their cash goes into the
+// drawer as the next cut counts it, whatever currency the sale is priced
+// in, a cancel's hand-back of what an earlier cut counted coming off.
+void EfectivoVentas(bd::Conexion& conexion, const FormatosCorte& formatos, int idCaja, int idAlmacen,
+                    const QDate& hoy, CajonEfectivo& cajon) {
   auto s = conexion.Preparar(
       "SELECT ID, IdEstatus FROM IdsPedidos WHERE date(Fecha) = date(:PHoy) AND IdAlmacen = :PIdAlmacen AND "
       "IdCaja = :PIdCaja AND CorteCajaRealizado = 0 AND IdEstatus IN (1, 2, 3) ORDER BY ID");
@@ -51,14 +52,14 @@ double EfectivoVentas(bd::Conexion& conexion, int idEmpresa, int idCaja, int idA
     v.IdEstatus = s.Entero("IdEstatus");
     ventas.append(v);
   }
-  if (ventas.isEmpty()) return 0;
-  const FormatosCorte formatos(CargarFormatoDecimales(conexion, idEmpresa));
+  if (ventas.isEmpty()) return;
   LlenarVentasCorte(conexion, ventas);
   const VentasCorteLeidas leidas = LeerVentasCorte(conexion);
-  double total = 0;
-  for (const PagoContado& p : PagosContados(formatos, leidas, ventas, 0))
-    if (p.Movimiento->TipoPago == kTipoPagoEfectivo) total += p.Neto();
-  return total;
+  for (const PagoContado& p : PagosContados(formatos, leidas, ventas, 0)) {
+    if (p.Movimiento->TipoPago != kTipoPagoEfectivo) continue;
+    cajon.Agregar(p.Movimiento->ClaveMoneda, p.Movimiento->Tipo, p.Importe());
+    cajon.QuitarCambio(p.Cambio());
+  }
 }
 
 }  // namespace
@@ -67,18 +68,15 @@ EstadoEfectivoCaja ValidarImporteMaximoEnCaja(bd::Conexion& conexion, int idEmpr
                                               int idAlmacen, int idTurno, const QDate& hoy) {
   EstadoEfectivoCaja estado;
   estado.ImporteMaximoEnCaja = LeerLimite(conexion, idEmpresa);
-  double depositos = 0, retiros = 0;
-  const MascaraLeida numero(CargarFormatoDecimales(conexion, idEmpresa).FormatoNumero);
+  const FormatosCorte formatos(CargarFormatoDecimales(conexion, idEmpresa));
+  CajonEfectivo cajon(formatos.MascaraTexto());
   for (const TSkim& k : ObtenerSkimsPorIdTurno(conexion, idTurno)) {
-    // Valued as the cut values them.
-    const double valor = ValorEnMonedaBase(k.Importe, k.ValorTipoCambio, numero);
-    if (k.IdTipoSkim == kSkimRetiro) retiros += valor;
-    if (k.IdTipoSkim == kSkimDeposito) depositos += valor;
+    if (k.IdTipoSkim == kSkimRetiro) cajon.Agregar(k.ClaveMoneda, k.ValorTipoCambio, -k.Importe);
+    if (k.IdTipoSkim == kSkimDeposito) cajon.Agregar(k.ClaveMoneda, k.ValorTipoCambio, k.Importe);
   }
-  const double efectivo = depositos + EfectivoVentas(conexion, idEmpresa, idCaja, idAlmacen, hoy) - retiros;
-  // Sums of binary amounts drift below a cent; without this a cash equal to
-  // the limit could read as above it.
-  estado.EfectivoEnCaja = std::round(efectivo * 1e6) / 1e6;
+  EfectivoVentas(conexion, formatos, idCaja, idAlmacen, hoy, cajon);
+  estado.EfectivoEnCaja = cajon.Valor();
+  estado.Cajon = std::move(cajon);
   estado.ExcedeImporteMaximoEnCaja =
       estado.ImporteMaximoEnCaja > 0 && estado.EfectivoEnCaja > estado.ImporteMaximoEnCaja;
   return estado;

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include "register/corte/CajonEfectivo.h"
+
 namespace zarvo {
 
 namespace bd {
@@ -12,17 +14,18 @@ class Conexion;
 // The cash a register holds against the company's limit
 // ("ImporteMaximoATenerEnCaja").
 struct EstadoEfectivoCaja {
-  double EfectivoEnCaja = 0;       // base currency
+  CajonEfectivo Cajon{QString()};  // what it holds, by currency and rate
+  double EfectivoEnCaja = 0;       // its worth, base currency
   double ImporteMaximoEnCaja = 0;  // 0: no limit
   bool ExcedeImporteMaximoEnCaja = false;
 };
 
 // Recomputes the cash of register `idCaja` in warehouse `idAlmacen`: the
 // cash the next cut would count for the sales of `hoy`, paid or still
-// owing, that no cut has counted (each cash payment in base currency by the
-// cut's own rule, whatever currency the sale is priced in), less what a
-// cancel handed back of cash an earlier cut counted, plus the deposits less
-// the withdrawals of shift `idTurno`, each at its rate. A limit that is
+// owing, that no cut has counted (whatever currency the sale is priced in),
+// less what a cancel handed back of cash an earlier cut counted, plus the
+// deposits less the withdrawals of shift `idTurno`; worth what the drawer
+// counted holds (CajonEfectivo), as the cut's "Total a Entregar". A limit that is
 // missing or does not read as a number is no limit (the latter logged). A
 // store failure reading the sales throws.
 EstadoEfectivoCaja ValidarImporteMaximoEnCaja(bd::Conexion& conexion, int idEmpresa, int idCaja,

@@ -28,7 +28,7 @@ bool RequiereAutorizacionRetirosDepositos(bd::Conexion& conexion, int idEmpresa)
   return true;
 }
 
-QString ValidarCapturaMovimientoEfectivo(const CapturaMovimientoEfectivo& c, double efectivoEnCaja) {
+QString ValidarCapturaMovimientoEfectivo(const CapturaMovimientoEfectivo& c, const CajonEfectivo& cajon) {
   if (!c.ConceptoSeleccionado) return QStringLiteral("Debe seleccionar un Concepto");
   const QString importe = c.Importe.trimmed();
   if (importe.isEmpty()) return QStringLiteral("El campo Importe es obligatorio");
@@ -40,10 +40,12 @@ QString ValidarCapturaMovimientoEfectivo(const CapturaMovimientoEfectivo& c, dou
   if (!numero || !std::isfinite(valor)) return QStringLiteral("El Importe no es un número válido");
   if (valor < 0) return QStringLiteral("El Importe debe ser mayor o igual a 0");
   if (!DentroDelMaximoCaptura(valor)) return kImporteMovimientoExcedeMaximo;
-  const double tipoCambio = c.ValorTipoCambio > 0 ? c.ValorTipoCambio : 1;
-  // Rounded as the cash in the register is, so an amount equal to it passes.
-  const double enMonedaBase = std::round(valor * tipoCambio * 1e6) / 1e6;
-  if (c.IdTipoSkim == kSkimRetiro && enMonedaBase > efectivoEnCaja) return kErrorImporteRetiro;
+  if (c.IdTipoSkim != kSkimRetiro) return {};
+  // The drawer as it would be without it, counted as the cut counts it: what
+  // was put in can be taken out again, to the cent.
+  CajonEfectivo despues = cajon;
+  despues.Agregar(c.ClaveMoneda, c.ValorTipoCambio > 0 ? c.ValorTipoCambio : 1, -valor);
+  if (despues.Valor() < 0) return kErrorImporteRetiro;
   return {};
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/records/ESkim.h"
 #include "core/records/ETurno.h"
+#include "register/corte/CajonEfectivo.h"
 
 namespace zarvo {
 
@@ -31,14 +32,18 @@ struct CapturaMovimientoEfectivo {
   bool SeccionGerenteVisible = false;
   QString Clave;
   int IdTipoSkim = 0;
+  QString ClaveMoneda;         // the chosen currency
   double ValorTipoCambio = 1;  // of the chosen currency, resolved first
 };
 
 // The modal's checks in their order; the text of the first that fails for
 // lblErrorDeposito, empty when all pass. An amount that is not a number
-// (such as "1.2.3") is refused with its own text. A withdrawal is compared in
-// the base currency (amount × rate) with `efectivoEnCaja`; equal passes.
-QString ValidarCapturaMovimientoEfectivo(const CapturaMovimientoEfectivo& captura, double efectivoEnCaja);
+// (such as "1.2.3") is refused with its own text. A withdrawal is refused
+// when the drawer without it would be worth less than nothing, counted as
+// the cut counts it (the withdrawal in its currency at its rate among the
+// drawer's amounts); taking all of it passes.
+QString ValidarCapturaMovimientoEfectivo(const CapturaMovimientoEfectivo& captura,
+                                         const CajonEfectivo& cajon);
 
 // One withdrawal or deposit to store.
 struct SolicitudMovimientoEfectivo {

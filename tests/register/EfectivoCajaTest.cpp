@@ -166,6 +166,10 @@ TEST(LimiteCajaVentaEnDolares, CountsInPesosAsTheNextCutDoes) {
        {{6.85, {{"MXN", 118.16, 0}}}, {6.85, {{"MXN", 118.16, 0}}}},
        236.32},
       {"card and dollars", {{11.60, {{"Tarjeta", 113.85, 0}, {"USD", 5, 0}}}}, 86.25},
+      // 6.57 USD in the drawer are worth 113.33, not 37.78 + 75.56.
+      {"two sales in dollars, counted together",
+       {{2.19, {{"USD", 2.19, 0}}}, {4.38, {{"USD", 4.38, 0}}}},
+       113.33},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -239,11 +243,12 @@ struct CasoCaptura {
   QString error;
 };
 
-CapturaMovimientoEfectivo Retiro(const char* importe, double tipoCambio = 1) {
+CapturaMovimientoEfectivo Retiro(const char* importe, double tipoCambio = 1, const char* moneda = "MXN") {
   CapturaMovimientoEfectivo c;
   c.ConceptoSeleccionado = true;
   c.Importe = QString::fromLatin1(importe);
   c.IdTipoSkim = kSkimRetiro;
+  c.ClaveMoneda = QString::fromLatin1(moneda);
   c.ValorTipoCambio = tipoCambio;
   return c;
 }
@@ -256,16 +261,19 @@ class CapturaEfectivo : public ::testing::TestWithParam<CasoCaptura> {};
 
 TEST_P(CapturaEfectivo, FirstFailingCheckGivesItsText) {
   const CasoCaptura& c = GetParam();
-  EXPECT_EQ(ValidarCapturaMovimientoEfectivo(c.captura, c.efectivo), c.error);
+  // A drawer holding that many pesos.
+  CajonEfectivo cajon(QStringLiteral("#,##0.00"));
+  cajon.Agregar(QStringLiteral("MXN"), 1, c.efectivo);
+  EXPECT_EQ(ValidarCapturaMovimientoEfectivo(c.captura, cajon), c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, CapturaEfectivo,
     ::testing::Values(
         CasoCaptura{"WithdrawalEqualToCashPasses", Retiro("500"), 500, QString()},
-        CasoCaptura{"EqualAfterConversionPasses", Retiro("1.1", 3), 3.3, QString()},
+        CasoCaptura{"EqualAfterConversionPasses", Retiro("1.1", 3, "EUR"), 3.3, QString()},
         CasoCaptura{"OneCentMoreRefused", Retiro("500.01"), 500, kErrorImporteRetiro},
-        CasoCaptura{"DollarsComparedInBaseCurrency", Retiro("100", 17.5), 500, kErrorImporteRetiro},
+        CasoCaptura{"DollarsComparedInBaseCurrency", Retiro("100", 17.5, "USD"), 500, kErrorImporteRetiro},
         CasoCaptura{"DepositAboveCashPasses",
                     Con(Retiro("900"), [](auto& c) { c.IdTipoSkim = kSkimDeposito; }), 500, QString()},
         CasoCaptura{"NoConcept", Con(Retiro(""), [](auto& c) { c.ConceptoSeleccionado = false; }), 500,
@@ -294,6 +302,41 @@ INSTANTIATE_TEST_SUITE_P(
                     Con(Retiro("1000000000"), [](auto& c) { c.IdTipoSkim = kSkimDeposito; }), 500,
                     kImporteMovimientoExcedeMaximo}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+// What was deposited in dollars can be taken out again, to the cent, from
+// a drawer holding nothing else: the drawer and the withdrawal are counted
+// by the same rule.
+TEST(RetiroDeLoDepositado, TakesOutWhatWentInAndNotACentMore) {
+  const struct {
+    const char* nombre;
+    QList<double> depositos;  // USD at 17.2534
+    CapturaMovimientoEfectivo retiro;
+    QString error;
+  } casos[] = {
+      {"the 10.00 USD deposited", {10}, Retiro("10", 17.2534, "USD"), QString()},
+      {"a cent more", {10}, Retiro("10.01", 17.2534, "USD"), kErrorImporteRetiro},
+      {"their worth in pesos", {10}, Retiro("172.53"), QString()},
+      {"a cent more in pesos", {10}, Retiro("172.54"), kErrorImporteRetiro},
+      {"two deposits of 1.01 USD", {1.01, 1.01}, Retiro("2.02", 17.2534, "USD"), QString()},
+      {"part of them", {1.01, 1.01}, Retiro("1.01", 17.2534, "USD"), QString()},
+      {"their worth in pesos, counted together", {1.01, 1.01}, Retiro("34.85"), QString()},
+      {"what each would be worth alone", {1.01, 1.01}, Retiro("34.86"), kErrorImporteRetiro},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    AlmacenRegistro almacen;
+    for (double importe : c.depositos) {
+      auto s = almacen.conexion.Preparar(
+          "INSERT INTO IdsSkims (IdTurno, IdTipoSkim, IdCaja, Fecha, Importe, ValorTipoCambio, ClaveMoneda) "
+          "VALUES (3, 2, 7, '10/03/2026 08:00:00', :PImporte, 17.2534, 'USD')");
+      s.Enlazar("PImporte", importe).Ejecutar();
+    }
+    const auto estado =
+        ValidarImporteMaximoEnCaja(almacen.conexion, AlmacenRegistro::kEmpresa, AlmacenRegistro::kCaja,
+                                   AlmacenRegistro::kAlmacen, 3, kHoy);
+    EXPECT_EQ(ValidarCapturaMovimientoEfectivo(c.retiro, estado.Cajon), c.error);
+  }
+}
 
 }  // namespace
 }  // namespace zarvo

@@ -189,6 +189,38 @@ TEST_F(CorteCajaPagina, ConfirmingWithCashTypedStoresOneCutAndPrintsItsTicketOnc
   EXPECT_FALSE(Controles(c).trectSeleccionReimpresionCorteCaja->isVisible());
 }
 
+// Dollars counted together are worth a cent less than the two payments'
+// own figures: the screen names that cent apart, and only while there is one.
+TEST_F(CorteCajaPagina, TheDollarsRoundingShowsApartOnlyWhenThereIsOne) {
+  const auto venta = [&](const char* orden, double total, double dolares, double cambio) {
+    pruebas::VentaGuardada g;
+    g.Folio = g.NumeroOrden = QString::fromLatin1(orden);
+    g.IdCaja = kIdCaja;
+    g.IdAlmacen = kIdAlmacen;
+    g.FechaTermino = QDateTime(kAhora.date(), QTime(9, 0));
+    g.Lineas = {
+        pruebas::LineaGuardada{.IdProducto = 1, .PrecioUnitario = total, .SubTotal = total, .Total = total}};
+    g.Pagos = {pruebas::PagoGuardado{.Importe = dolares,
+                                     .Cambio = cambio,
+                                     .ClaveMoneda = QStringLiteral("USD"),
+                                     .ValorTipoCambio = 17.25,
+                                     .MonedaExtranjera = QStringLiteral("Dolar"),
+                                     .IdAlmacen = kIdAlmacen}};
+    ventas.Guardar(g);
+  };
+  venta("FR-1", 37.70, 2.19, 0.08);
+  ElegirCorteDeCaja();
+  c->CargarDatosCorteCaja();
+  auto* redondeo = pruebas::Buscado<QLabel>(c, "lblRedondeoTipoCambio");
+  EXPECT_TRUE(redondeo->isHidden());
+  venta("FR-2", 75.40, 4.38, 0.16);
+  c->CargarDatosCorteCaja();
+  EXPECT_FALSE(redondeo->isHidden());
+  EXPECT_EQ(redondeo->text(), QStringLiteral("-$ 0.01"));
+  c->LimpiarPantallaCorteCaja();
+  EXPECT_TRUE(redondeo->isHidden());
+}
+
 // A shift sold one sale, then "&Sincronizar Ventas" brought the back
 // office's older sales of the same register (paid and uncut there): the
 // cut's ticket, its stored header and list, and its upload count the one
@@ -289,6 +321,9 @@ TEST_F(CorteCajaPagina, PendingFiguresFillTheLabelsAndTheGridAndRefuseATomorrowD
             QStringLiteral("Incluir detalle ventas en corte de caja"));
   EXPECT_EQ(Controles(c).lblDatoCorteCajaTotal->text(), QStringLiteral("$ 30.00"));
   EXPECT_EQ(Controles(c).lblTotalCambio->text(), QStringLiteral("$ 20.00"));
+  // No skims: their totals in the same mask as the rest, not left at "$0".
+  EXPECT_EQ(Controles(c).lblTotalDepositos->text(), QStringLiteral("$ 0.00"));
+  EXPECT_EQ(Controles(c).lblTotalRetiros->text(), QStringLiteral("$ 0.00"));
   QAbstractItemModel* rejilla = Controles(c).strgrdCorteCaja->model();
   ASSERT_EQ(rejilla->rowCount(), 1);
   EXPECT_EQ(rejilla->data(rejilla->index(0, 1)).toString(), QStringLiteral("Efectivo"));

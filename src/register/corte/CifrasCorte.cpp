@@ -34,6 +34,43 @@ double CreditoPendiente(const FormatosCorte& f, const VentasCorteLeidas& datos, 
 
 }  // namespace
 
+std::map<ClaveSkims, double> SkimsPorConcepto(const QList<SkimCorte>& skims, int idTipoSkim) {
+  std::map<ClaveSkims, double> porClave;
+  for (const SkimCorte& k : skims)
+    if (k.IdTipoSkim == idTipoSkim)
+      porClave[{k.Concepto, k.ClaveMoneda, RedondearTipoCambio(k.Tipo)}] += k.Importe;
+  return porClave;
+}
+
+double ValorSkims(const FormatosCorte& f, const std::map<ClaveSkims, double>& skims) {
+  double valor = 0;
+  for (const auto& [clave, importe] : skims)
+    valor += ValorEnMonedaBase(importe, std::get<2>(clave), f.MascaraNumero());
+  return f.Redondear(valor);
+}
+
+double EfectivoDeVentas(const std::vector<PagoContado>& pagos) {
+  double efectivo = 0;
+  for (const PagoContado& p : pagos)
+    if (p.Movimiento->TipoPago == kTipoPagoEfectivo) efectivo += p.Neto();
+  return efectivo;
+}
+
+CajonEfectivo CajonDelCorte(const FormatosCorte& f, const std::vector<PagoContado>& pagos,
+                            const QList<SkimCorte>& skims) {
+  CajonEfectivo cajon(f.MascaraTexto());
+  for (const PagoContado& p : pagos) {
+    if (p.Movimiento->TipoPago != kTipoPagoEfectivo) continue;
+    cajon.Agregar(p.Movimiento->ClaveMoneda, p.Movimiento->Tipo, p.Importe());
+    cajon.QuitarCambio(p.Cambio());
+  }
+  for (const SkimCorte& k : skims) {
+    if (k.IdTipoSkim == 2) cajon.Agregar(k.ClaveMoneda, k.Tipo, k.Importe);
+    if (k.IdTipoSkim == 1) cajon.Agregar(k.ClaveMoneda, k.Tipo, -k.Importe);
+  }
+  return cajon;
+}
+
 CifrasCorte CalcularCifras(const CajaCorte& caja, const QList<VentaCorte>& ventas,
                            const VentasCorteLeidas& datos, const QList<SkimCorte>& skims,
                            double efectivoEntregado) {
@@ -50,20 +87,16 @@ CifrasCorte CalcularCifras(const CajaCorte& caja, const QList<VentaCorte>& venta
       c.CreditoPendiente += CreditoPendiente(f, datos, v);
     }
   }
-  for (const PagoContado& p : PagosContados(f, datos, ventas, 0)) {
-    if (p.Movimiento->TipoPago != kTipoPagoEfectivo) continue;
-    if (p.Signo > 0) c.Cambio += p.CambioLeido;
-    c.EfectivoVentas += p.Neto();
-  }
-  for (const SkimCorte& k : skims) {
-    const double valor = ValorEnMonedaBase(k.Importe, k.Tipo, f.MascaraNumero());
-    if (k.IdTipoSkim == 1) c.Retiros += valor;
-    if (k.IdTipoSkim == 2) c.Depositos += valor;
-  }
+  const std::vector<PagoContado> pagos = PagosContados(f, datos, ventas, 0);
+  for (const PagoContado& p : pagos)
+    if (p.Movimiento->TipoPago == kTipoPagoEfectivo && p.Signo > 0) c.Cambio += p.CambioLeido;
+  c.EfectivoVentas = EfectivoDeVentas(pagos);
+  c.Depositos = ValorSkims(f, SkimsPorConcepto(skims, 2));
+  c.Retiros = ValorSkims(f, SkimsPorConcepto(skims, 1));
   c.CantidadSkims = int(skims.size());
-  // What the drawer holds to the cent, as the cash delivered is typed: a
-  // drawer counted exactly is neither short nor over.
-  c.EfectivoFinal = f.Redondear(c.EfectivoVentas + c.Depositos - c.Retiros);
+  // What the drawer holds to the cent, as the cash delivered is counted and
+  // typed: a drawer counted exactly is neither short nor over.
+  c.EfectivoFinal = CajonDelCorte(f, pagos, skims).Valor();
   return c;
 }
 

@@ -58,9 +58,13 @@ struct CifrasCorte {
   double Depositos = 0;
   double Retiros = 0;
   int CantidadSkims = 0;
-  double EfectivoFinal = 0;  // cash to deliver
+  double EfectivoFinal = 0;  // cash to deliver: what the drawer holds (CajonEfectivo)
   double EfectivoEntregado = 0;
   double Faltante() const { return EfectivoFinal - EfectivoEntregado; }
+  // What the drawer's count differs by from the sales' cash (each payment
+  // worth its own rounded figure) with the deposits less the withdrawals:
+  // the rounding of foreign amounts, no shortage.
+  double RedondeoTipoCambio() const { return EfectivoFinal - (EfectivoVentas + Depositos - Retiros); }
 };
 
 // One row of the cut screen's grid.
@@ -79,7 +83,8 @@ struct PantallaCorte {
   double TotalVentasCredito = 0;
   double TotalDepositos = 0;
   double TotalRetiros = 0;
-  QList<FilaCorte> Filas;  // skim concepts first, then payment types
+  double RedondeoTipoCambio = 0;  // CifrasCorte::RedondeoTipoCambio of a cut taken now
+  QList<FilaCorte> Filas;         // skim concepts first, then payment types
 };
 
 // Everything a cut ticket prints; the same for a new cut and its reprint.
@@ -124,6 +129,7 @@ class FormatosCorte {
         monedaCompacta_(QString(m.FormatoMoneda).remove(QLatin1Char(' '))) {}
   double Redondear(double valor) const { return numero_.Redondear(valor); }
   const MascaraLeida& MascaraNumero() const { return numero_; }
+  const QString& MascaraTexto() const { return mascaraNumero_; }
   QString Numero(double valor) const { return numero_.Formatear(valor); }
   // A rate as given ("17.2534"), never cut to the company's decimals.
   QString TipoCambio(double tipo) const { return FormatearTipoCambio(tipo, mascaraNumero_); }

@@ -386,15 +386,25 @@ PantallaCorte CargarPantallaCorte(bd::Conexion& conexion, const CajaCorte& caja,
   credito.Enlazar("PPagado", kIdEstatusPagado);
   if (credito.Siguiente()) p.TotalVentasCredito = credito.RealEn(0);
 
-  // Shift skims: labels by type, rows by concept in the skim's currency.
-  const int idTurno = ObtenerIdTurnoAbierto(conexion, caja.IdCaja);
-  std::map<std::tuple<QString, int>, double> porConcepto;
-  for (const SkimCorte& k : LeerSkimsTurno(conexion, idTurno)) {
-    (k.IdTipoSkim == 1 ? p.TotalRetiros : p.TotalDepositos) += f.Redondear(k.Importe);
-    porConcepto[{k.Concepto, k.IdConcepto}] += k.Importe;
+  // Shift skims: the labels are a cut taken now's "Depósitos" and
+  // "Retiros", as its ticket prints them; rows by concept.
+  const QList<SkimCorte> skims = LeerSkimsTurno(conexion, ventana.IdTurno);
+  const CifrasCorte ahora = CalcularCifras(caja, ventana.Ventas, leidas, skims, 0);
+  p.TotalDepositos = ahora.Depositos;
+  p.TotalRetiros = ahora.Retiros;
+  // What a cut taken now counts apart from its sales' cash.
+  p.RedondeoTipoCambio = f.Redondear(ahora.RedondeoTipoCambio());
+  // Each concept's row is worth its currency/rate lines, each valued once
+  // as the ticket lists them, not its amounts in mixed currencies.
+  std::map<std::tuple<QString, int>, std::map<std::pair<QString, double>, double>> porConcepto;
+  for (const SkimCorte& k : skims)
+    porConcepto[{k.Concepto, k.IdConcepto}][{k.ClaveMoneda, RedondearTipoCambio(k.Tipo)}] += k.Importe;
+  for (const auto& [clave, lineas] : porConcepto) {
+    double valor = 0;
+    for (const auto& [moneda, importe] : lineas)
+      valor += ValorEnMonedaBase(importe, moneda.second, f.MascaraNumero());
+    p.Filas.append({std::get<0>(clave), f.MonedaCompacta(valor), std::nullopt});
   }
-  for (const auto& [clave, importe] : porConcepto)
-    p.Filas.append({std::get<0>(clave), f.MonedaCompacta(importe), std::nullopt});
 
   // Payment types: what the cut taken now would count, a cancel's
   // hand-back of what an earlier cut counted coming off its form; in base

@@ -18,6 +18,11 @@ void AgregarLinea(QStringList& t, const QString& texto, int ancho, int pos) {
 
 void Guiones(QStringList& t) { t << QString(40, QLatin1Char('-')); }
 
+// The rate whole ("17.2534"), without thousands separators.
+QString LineaTipoCambio(const FormatosCorte& f, double tasa) {
+  return QStringLiteral("Valor Tipo Cambio: ") + f.TipoCambio(tasa).remove(u',');
+}
+
 // Calls escribir(line naming the seller, entry) for each seller of porVendedor:
 // the company's in the table's order, then those the list lacks (their
 // forms go with the cut all the same) as the sale names them.
@@ -45,7 +50,11 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
   const VentasCorteLeidas& leidas = contenido.Ventas;
   const QList<SkimCorte>& skims = contenido.Skims;
   QStringList t;
-  const CifrasCorte& c = datos.Cifras;
+  // The sales' cash is what a reprint does not store: read again from the
+  // very payments the cut counted.
+  const std::vector<PagoContado> pagos = PagosContados(f, leidas, datos.Ventas, datos.IdCorte);
+  CifrasCorte c = datos.Cifras;
+  c.EfectivoVentas = EfectivoDeVentas(pagos);
   if (datos.Reimpresion) {
     AgregarLinea(t, QStringLiteral("*** REIMPRESIÓN ***"), 23, 2);
     t << QString() << QString();
@@ -72,45 +81,60 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
   cifra("Ventas Canceladas: ", FormatearNumero(c.VentasCanceladas, caja.Formatos.FormatoNumero), 21);
   cifra("Depósitos: ", f.Moneda(c.Depositos), 29);
   cifra("Retiros: ", f.Moneda(c.Retiros), 31);
+  // Only where foreign cash was counted whole: a peso drawer has none.
+  if (const double redondeo = f.Redondear(c.RedondeoTipoCambio()); redondeo != 0)
+    cifra("Redondeo tipo de cambio: ", f.Moneda(redondeo), 15);
   cifra("Total a Entregar: ", f.Moneda(c.EfectivoFinal), 22);
   cifra("Efectivo Entregado: ", f.Moneda(c.EfectivoEntregado), 20);
   cifra("Faltante: ", f.Moneda(c.Faltante() > 0 ? c.Faltante() : 0), 30);
 
   // Every list below comes from the same payments, a cancel's hand-back
   // signed negative, so that each adds up to the figures above.
-  const std::vector<PagoContado> pagos = PagosContados(f, leidas, datos.Ventas, datos.IdCorte);
   const auto descripcion = [&](const QString& clave) { return contenido.DescripcionesMoneda.value(clave); };
 
-  // Cash to hand over per currency: what came in that currency; the change,
-  // given in base currency, comes off the base-currency line. Summed per
-  // currency key first: its description follows from it.
-  std::map<QString, double> porClave;
+  // Cash to hand over per currency and rate: what came in that currency;
+  // the change, given in base currency, comes off the base-currency line.
+  // Summed per currency key first: its description follows from it. A
+  // currency taken at more than one rate gets a line per rate with the rate
+  // under it, so that the count typed is each line times its rate.
+  const auto tasaDe = [](double tipo) { return tipo == 0 ? 1.0 : RedondearTipoCambio(tipo); };
+  std::map<QString, std::map<double, double>> porClave;
   for (const PagoContado& p : pagos) {
     const MovimientoCorte& m = *p.Movimiento;
     if (m.TipoPago != kTipoPagoEfectivo) continue;
-    porClave[m.ClaveMoneda] += p.Importe();
-    if (p.CambioLeido != 0) porClave[caja.ClaveMonedaBase] -= p.Cambio();
+    porClave[m.ClaveMoneda][tasaDe(m.Tipo)] += p.Importe();
+    if (p.CambioLeido != 0) porClave[caja.ClaveMonedaBase][1] -= p.Cambio();
   }
   for (const SkimCorte& k : skims) {
-    if (k.IdTipoSkim == 1) porClave[k.ClaveMoneda] -= k.Importe;
-    if (k.IdTipoSkim == 2) porClave[k.ClaveMoneda] += k.Importe;
+    if (k.IdTipoSkim == 1) porClave[k.ClaveMoneda][tasaDe(k.Tipo)] -= k.Importe;
+    if (k.IdTipoSkim == 2) porClave[k.ClaveMoneda][tasaDe(k.Tipo)] += k.Importe;
   }
-  std::map<std::tuple<QString, QString>, double> porMoneda;
-  for (const auto& [clave, importe] : porClave) porMoneda[{descripcion(clave), clave}] = importe;
+  std::map<std::tuple<QString, QString>, std::map<double, double>> porMoneda;
+  for (const auto& [clave, porTasa] : porClave) porMoneda[{descripcion(clave), clave}] = porTasa;
   if (!porMoneda.empty()) {
     t << QString();
     Guiones(t);
     t << QString();
     AgregarLinea(t, QStringLiteral("== TOTAL A ENTREGAR =="), 24, 2);
     t << QString();
-    for (const auto& [clave, importe] : porMoneda) {
+    for (const auto& [clave, porTasa] : porMoneda) {
       const auto& [desc, moneda] = clave;
-      AgregarLinea(t,
-                   RellenaCadena(desc, 20, 1) + QLatin1Char(' ') +
-                       RellenaCadena(f.MonedaCompacta(importe) + moneda, 18, 3),
-                   40, 1);
-      if (moneda == caja.ClaveMonedaBase)
-        AgregarLinea(t, RellenaCadena(QStringLiteral("(Moneda Base)"), 19, 1), 40, 1);
+      const auto linea = [&](double importe) {
+        AgregarLinea(t,
+                     RellenaCadena(desc, 20, 1) + QLatin1Char(' ') +
+                         RellenaCadena(f.MonedaCompacta(importe) + moneda, 18, 3),
+                     40, 1);
+        if (moneda == caja.ClaveMonedaBase)
+          AgregarLinea(t, RellenaCadena(QStringLiteral("(Moneda Base)"), 19, 1), 40, 1);
+      };
+      if (porTasa.size() == 1) {
+        linea(porTasa.begin()->second);
+        continue;
+      }
+      for (const auto& [tasa, importe] : porTasa) {
+        linea(importe);
+        AgregarLinea(t, LineaTipoCambio(f, tasa), 40, 1);
+      }
     }
     t << QString();
   }
@@ -118,35 +142,35 @@ QStringList ComponerTicketCorte(const CajaCorte& caja, const DatosTicketCorte& d
   Guiones(t);
   t << QString();
 
-  // Deposits and withdrawals by concept, currency and rate; the rate line
-  // is widened so that a rate such as 17.50 shows whole.
-  std::map<std::tuple<QString, QString, double>, double> depositos, retiros;
-  for (const SkimCorte& k : skims) {
-    const std::tuple<QString, QString, double> clave{k.Concepto, k.ClaveMoneda, RedondearTipoCambio(k.Tipo)};
-    if (k.IdTipoSkim == 1) retiros[clave] += k.Importe;
-    if (k.IdTipoSkim == 2) depositos[clave] += k.Importe;
-  }
-  const auto bloqueSkims = [&](const char* titulo, const auto& mapa) {
+  // Deposits and withdrawals by concept, currency and rate, each worth its
+  // sum at its rate rounded once: the lines add up to "Depósitos" and
+  // "Retiros". The rate shows whole; a line too long for it wraps.
+  const auto bloqueSkims = [&](const char* titulo, const std::map<ClaveSkims, double>& mapa) {
     if (mapa.empty()) return;
     t << QString();
     AgregarLinea(t, QString::fromUtf8(titulo), 24, 2);
     t << QString();
     for (const auto& [clave, importe] : mapa) {
       const auto& [concepto, moneda, tasa] = clave;
-      AgregarLinea(t,
-                   RellenaCadena(concepto, 19, 1) + QLatin1Char(' ') +
-                       RellenaCadena(f.MonedaCompacta(importe * tasa), 19, 3),
-                   40, 1);
       AgregarLinea(
           t,
-          RellenaCadena(QStringLiteral("Valor Tipo Cambio: ") + f.TipoCambio(tasa).remove(u','), 24, 1) +
-              RellenaCadena(
-                  QLatin1Char('(') + f.MonedaCompacta(importe) + QLatin1Char(' ') + moneda + QLatin1Char(')'),
-                  16, 3),
+          RellenaCadena(concepto, 19, 1) + QLatin1Char(' ') +
+              RellenaCadena(f.MonedaCompacta(ValorEnMonedaBase(importe, tasa, f.MascaraNumero())), 19, 3),
           40, 1);
+      const QString tipo = LineaTipoCambio(f, tasa);
+      const QString enMoneda =
+          QLatin1Char('(') + f.MonedaCompacta(importe) + QLatin1Char(' ') + moneda + QLatin1Char(')');
+      if (tipo.size() + 1 + enMoneda.size() <= 40) {
+        AgregarLinea(t, RellenaCadena(tipo, 40 - int(enMoneda.size()), 1) + enMoneda, 40, 1);
+      } else {
+        AgregarLinea(t, tipo, 40, 1);
+        AgregarLinea(t, enMoneda, 40, 3);
+      }
       t << QString();
     }
   };
+  const std::map<ClaveSkims, double> depositos = SkimsPorConcepto(skims, 2),
+                                     retiros = SkimsPorConcepto(skims, 1);
   bloqueSkims("== DEPOSITOS ==", depositos);
   bloqueSkims("== RETIROS ==", retiros);
 

@@ -125,11 +125,17 @@ tbItemCorteCaja::tbItemCorteCaja(Servicios<SesionTienda, Modales, Ocupacion, Reg
        QStringLiteral("$0"));
   fila(5, QStringLiteral("Total Depósitos:"), lblTotalDepositos, "lblTotalDepositos", QStringLiteral("$0"));
   fila(6, QStringLiteral("Total Retiros:"), lblTotalRetiros, "lblTotalRetiros", QStringLiteral("$0"));
-  fila(7, QStringLiteral("Fecha:"), lblFechaCorteDeCaja, "lblFechaCorteDeCaja", {});
+  // Shown only while foreign cash counted whole differs from its payments'
+  // figures, so that the difference never reads as a shortage.
+  fila(7, QStringLiteral("Redondeo tipo de cambio:"), lblRedondeoTipoCambio, "lblRedondeoTipoCambio",
+       QStringLiteral("$0"));
+  tituloRedondeo_ = rejilla->itemAtPosition(7, 0)->widget();
+  MostrarRedondeo(0);
+  fila(8, QStringLiteral("Fecha:"), lblFechaCorteDeCaja, "lblFechaCorteDeCaja", {});
   chbxIncluirDetallesVentaCc =
       new QCheckBox(QStringLiteral("Incluir detalle ventas en corte de caja"), cifras);
   chbxIncluirDetallesVentaCc->setObjectName(QStringLiteral("chbxIncluirDetallesVentaCc"));
-  rejilla->addWidget(chbxIncluirDetallesVentaCc, 8, 0, 1, 2);
+  rejilla->addWidget(chbxIncluirDetallesVentaCc, 9, 0, 1, 2);
   raiz->addWidget(cifras);
 
   modelo_ = new ModeloCorteCaja(this);
@@ -371,6 +377,11 @@ bool tbItemCorteCaja::TienePermisoCorte() {
   }
 }
 
+FormatosCorte tbItemCorteCaja::FormatosPantalla() {
+  const Sesion& sesion = tienda_.sesion();
+  return FormatosCorte({sesion.FormatoNumero, sesion.FormatoMoneda});
+}
+
 CajaCorte tbItemCorteCaja::Caja() {
   const Sesion& sesion = tienda_.sesion();
   CajaCorte c = LeerCajaDelUsuario(tienda_.almacen().DatosLumeqsysVR(), tienda_.UsuarioLogin());
@@ -410,6 +421,13 @@ void tbItemCorteCaja::LimpiarEtiquetas() {
                     lblTotalDepositos, lblTotalRetiros})
     l->setText(QStringLiteral("$0"));
   lblCantidadVentas->setText(QStringLiteral("0"));
+  MostrarRedondeo(0);
+}
+
+void tbItemCorteCaja::MostrarRedondeo(double redondeo) {
+  lblRedondeoTipoCambio->setText(redondeo == 0 ? QStringLiteral("$0") : FormatosPantalla().Moneda(redondeo));
+  lblRedondeoTipoCambio->setVisible(redondeo != 0);
+  tituloRedondeo_->setVisible(redondeo != 0);
 }
 
 void tbItemCorteCaja::LimpiarPantallaCorteCaja() {
@@ -426,17 +444,18 @@ void tbItemCorteCaja::LimpiarPantallaCorteCaja() {
 }
 
 void tbItemCorteCaja::MostrarPantalla(const PantallaCorte& p) {
-  const QString& formato = tienda_.sesion().FormatoNumero;
-  auto importe = [&](QLabel* l, double v) { l->setText(QStringLiteral("$ ") + FormatearNumero(v, formato)); };
+  // The money mask, as the cut's ticket prints the same figures.
+  const FormatosCorte f = FormatosPantalla();
+  auto importe = [&](QLabel* l, double v) { l->setText(f.Moneda(v)); };
   lblFechaCorteDeCaja->setText(FechaCortaTexto(Ahora().date()));
   lblCantidadVentas->setText(QString::number(p.CantidadVentas));
   importe(lblDatoCorteCajaTotal, p.VentasTotales);
   importe(lblImportePagado, p.ImportePagado);
   importe(lblTotalCambio, p.TotalCambio);
   importe(lblTotalVentasCredito, p.TotalVentasCredito);
-  // A label whose sum is zero keeps its text.
-  if (p.TotalDepositos > 0) importe(lblTotalDepositos, p.TotalDepositos);
-  if (p.TotalRetiros > 0) importe(lblTotalRetiros, p.TotalRetiros);
+  importe(lblTotalDepositos, p.TotalDepositos);
+  importe(lblTotalRetiros, p.TotalRetiros);
+  MostrarRedondeo(p.RedondeoTipoCambio);
   modelo_->Llenar(p.Filas);
 }
 

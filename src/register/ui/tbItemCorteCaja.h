@@ -70,6 +70,8 @@ class tbItemCorteCaja : public QWidget {
   QLabel* lblTotalVentasCredito = nullptr;
   QLabel* lblTotalDepositos = nullptr;
   QLabel* lblTotalRetiros = nullptr;
+  QLabel* lblRedondeoTipoCambio = nullptr;
+  QWidget* tituloRedondeo_ = nullptr;
   QLabel* lblFechaCorteDeCaja = nullptr;
   QDateEdit* deFechaCortesPendientes = nullptr;
   QCheckBox* chbxIncluirDetallesVentaCc = nullptr;
@@ -108,11 +110,13 @@ class tbItemCorteCaja : public QWidget {
   bool AlEntrarDesdeMenu();
   void LimpiarEtiquetas();
   void MostrarPantalla(const PantallaCorte& p);
+  void MostrarRedondeo(double redondeo);
   void CerrarModalCorte();
   // The outcome of an accepted cut: printed and closed, or shown with the modal open.
   void MostrarCorte(const ResultadoCorte& r);
   bool TienePermisoCorte();
   CajaCorte Caja();
+  FormatosCorte FormatosPantalla();
   DestinoTicket Destino();
   void Imprimir(const QStringList& lineas);
   Gemelo Boton(const char* rect, const char* boton, const char* etiqueta, const QString& texto,

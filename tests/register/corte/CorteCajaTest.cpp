@@ -95,17 +95,18 @@ TEST(PantallaCorte, FiguraConYSinFiltroDePagadas) {
     // 20 paid on the open E; the cancelled D's payment nets out with its
     // reversal.
     EXPECT_DOUBLE_EQ(p.ImportePagado, 600 + 175 + 20 + 40 + 300);
+    // As the ticket's "Depósitos" and "Retiros": the 100 USD withdrawn at 17.5.
     EXPECT_DOUBLE_EQ(p.TotalDepositos, 2000);
-    EXPECT_DOUBLE_EQ(p.TotalRetiros, 100);
+    EXPECT_DOUBLE_EQ(p.TotalRetiros, 1750);
     QStringList filas;
     for (const FilaCorte& f : p.Filas)
       filas << f.Descripcion + QLatin1Char('=') + f.Importe +
                    (f.CantidadBauchers ? QLatin1Char('#') + QString::number(*f.CantidadBauchers) : QString());
     // The rows are the cut's, filter or not (10 USD at 17.5 among the
-    // pesos); the vouchers count the warehouse's card payments of every
-    // register.
+    // pesos; the 100 USD withdrawn at 17.5 in pesos); the vouchers count the warehouse's card payments of
+    // every register.
     const char* esperado =
-        "Depósito/Banco=$2,000.00|Retiro a banco=$100.00|Efectivo=$835.00|Tarjeta de crédito=$300.00#2";
+        "Depósito/Banco=$2,000.00|Retiro a banco=$1,750.00|Efectivo=$835.00|Tarjeta de crédito=$300.00#2";
     EXPECT_EQ(filas.join(QLatin1Char('|')).toStdString(), esperado);
   }
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "register/corte/CifrasCorte.h"
 #include "register/corte/TicketCorte.h"
 
 namespace zarvo::pruebas {
@@ -49,6 +50,27 @@ struct Corte {
     m.ClaveMoneda = QString::fromLatin1(moneda);
     m.Tipo = tipo;
     return m;
+  }
+  // Deposits of the shift, the header's figures counted from them.
+  void Depositos(const char* concepto, const char* moneda, double tipo, const QList<double>& importes) {
+    for (double importe : importes) {
+      SkimCorte k;
+      k.IdTipoSkim = 2;
+      k.Importe = importe;
+      k.Tipo = tipo;
+      k.ClaveMoneda = QString::fromLatin1(moneda);
+      k.Concepto = QString::fromUtf8(concepto);
+      contenido.Skims.append(k);
+    }
+    datos.Cifras = CalcularCifras(caja, datos.Ventas, contenido.Ventas, contenido.Skims, 0);
+  }
+  // A sale priced in dollars at tipo, paid in dollars, with one line.
+  void VentaEnDolares(double dolares, double tipo) {
+    datos.Ventas = {{1, QStringLiteral("FA5"), 2, 4, tipo}};
+    Venta(1, dolares, {Cargo(1, dolares), Pago(1, "Efectivo", dolares, 0, "USD", tipo)});
+    caja.IncluirDetalleVentas = true;
+    contenido.LineasVendidas[1] = {
+        {QStringLiteral("AGUA-1"), QStringLiteral("Agua natural 1 l"), QStringLiteral("1.0"), dolares}};
   }
   // Cancelled sale FR2 alone in the cut, giving back one payment of 37.70
   // that an earlier cut counted.
@@ -195,6 +217,51 @@ TEST(ComponerTicketCorte, CadaCasoImprimeSuBloque) {
        },
        {"              == VENTAS ==              ", "", "FA4                              $69.00 "},
        {"$4.00 "}},
+      {"dos depositos en dolares: el bloque y los depositos del encabezado valen lo mismo",
+       [](Corte& c) {
+         c.Depositos("Fondo", "USD", 17.2534, {1.01, 1.01});
+       },
+       {"    == DEPOSITOS ==    ", "", "Fondo                            $34.85 ",
+        "Valor Tipo Cambio: 17.2534   ($2.02 USD)", ""},
+       {"$34.86", "$ 34.86"}},
+      {"el deposito de dos conceptos suma lo que sus lineas",
+       [](Corte& c) {
+         c.Depositos("Fondo", "USD", 17.2534, {1.01});
+         c.Depositos("Cambio", "USD", 17.2534, {1.01});
+       },
+       {"Depósitos: $ 34.86                      "},
+       {}},
+      {"el tipo de cambio de un deposito se imprime entero",
+       [](Corte& c) { c.Depositos("Fondo", "USD", 17.2534, {5}); },
+       {"Depósitos: $ 86.27                      ", "Retiros: $ 0.00                         "},
+       {"Valor Tipo Cambio: 17.25 "}},
+      {"el tipo de cambio entero junto a su importe",
+       [](Corte& c) { c.Depositos("Fondo", "USD", 17.2534, {5}); },
+       {"Fondo                            $86.27 ", "Valor Tipo Cambio: 17.2534   ($5.00 USD)"},
+       {}},
+      {"un tipo de seis decimales con un importe largo pasa a la linea siguiente",
+       [](Corte& c) { c.Depositos("Fondo", "USD", 17.253412, {1000000}); },
+       {"Fondo                    $17,253,412.00 ", "Valor Tipo Cambio: 17.253412            ",
+        "                     ($1,000,000.00 USD)", ""},
+       {}},
+      {"una venta en dolares a cuatro decimales se lista a su tipo entero",
+       [](Corte& c) { c.VentaEnDolares(1000, 17.2534); },
+       {"              == VENTAS ==              ", "", "FA5                          $17,253.40 "},
+       {"$17,250.00"}},
+      {"una venta en dolares a seis decimales se lista a su tipo entero",
+       [](Corte& c) { c.VentaEnDolares(1000, 17.253412); },
+       {"              == VENTAS ==              ", "", "FA5                          $17,253.41 "},
+       {"$17,250.00", "$17,253.40"}},
+      {"el detalle de una venta en dolares a seis decimales",
+       [](Corte& c) { c.VentaEnDolares(1000, 17.253412); },
+       {"AGUA-1                  1.0   $17,253.41", "Agua natural 1 l                        ", "",
+        "Total Ventas:                $ 17,253.41"},
+       {}},
+      {"el efectivo en dolares a seis decimales con su tipo entero",
+       [](Corte& c) { c.VentaEnDolares(1000, 17.253412); },
+       {"Dolar                        $17,253.41 ", "             ($1,000.00USD)             ",
+        "Valor Tipo de Cambio: 17.253412         "},
+       {}},
       {"detalle de ventas",
        [](Corte& c) {
          c.Venta(1, 550, {Corte::Cargo(1, 550), Corte::Pago(1, "Efectivo", 600, 50)});

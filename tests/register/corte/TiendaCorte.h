@@ -27,7 +27,9 @@
 namespace zarvo::pruebas {
 
 struct TiendaCorte {
-  TiendaCorte() {
+  // Sin día: the register, its forms, concepts, currencies and sellers only.
+  enum class Dia { Completo, Vacio };
+  explicit TiendaCorte(Dia dia = Dia::Completo) {
     conexion = bd::Conexion::Abrir(carpeta.Archivo(QStringLiteral("corte.s3db")), "clave de prueba");
     CrearTablasBD(conexion);
     conexion.Ejecutar(
@@ -47,6 +49,7 @@ struct TiendaCorte {
     v.Moneda(2, QStringLiteral("USD"), QStringLiteral("Dolar"), QStringLiteral("Dolares"));
     v.Vendedor(4, QStringLiteral("Ana"));
     v.Vendedor(5, QStringLiteral("Beto"));
+    if (dia == Dia::Vacio) return;
 
     conexion.Ejecutar(
         "INSERT INTO IdsCortesEncabezado (ID, FechaCorteRealizado, FechaCorteRealizadoFormato, "

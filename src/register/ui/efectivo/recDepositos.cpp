@@ -448,8 +448,9 @@ void recDepositos::spdbtnAceptarDepositoClick() {
       captura.GerenteSeleccionado = cbGerenteDeposito->currentIndex() >= 0;
       captura.Clave = edtClaveGerenteDeposito->text();
       captura.IdTipoSkim = tipo;
+      captura.ClaveMoneda = clave;
       captura.ValorTipoCambio = tipoCambio;
-      const QString error = ValidarCapturaMovimientoEfectivo(captura, tienda_.sesion().EfectivoEnCaja);
+      const QString error = ValidarCapturaMovimientoEfectivo(captura, efectivo_.Cajon);
       if (!error.isEmpty()) {
         const bool sinConceptos =
             !captura.ConceptoSeleccionado && tipo == kSkimDeposito && cbConcepto->count() == 0;
