@@ -929,7 +929,9 @@ TEST_F(Login, AHungRegistersCheckEndsWithinTheLoginsDeadlineAndSaysWhatFollows) 
     EXPECT_EQ(Controlador().UltimoResultado().Exitoso, c.sinConexion)
         << avisos->mensajes.join(u'\n').toStdString();
     EXPECT_EQ(sesion.InicioSesionSinConexion, c.sinConexion);
-    if (!c.sinConexion) EXPECT_EQ(avisos->mensajes, QStringList{kServiciosNoDisponibles});
+    if (!c.sinConexion) {
+      EXPECT_EQ(avisos->mensajes, QStringList{kServiciosNoDisponibles});
+    }
     EXPECT_TRUE(carpeta.Leer(QStringLiteral("LogExcepcionesPosDesconectado.txt"))
                     .contains(QStringLiteral("Se agotó el tiempo de espera del servidor")));
   }
