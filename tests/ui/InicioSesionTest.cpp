@@ -86,6 +86,14 @@ class Login : public ::testing::Test {
     });
   }
 
+  // The operation answers as scripted, or with cuerpo whole when not empty.
+  void Programar(const QString& operacion, const Guion& guion, const QByteArray& cuerpo) {
+    if (cuerpo.isEmpty())
+      backoffice.Programar(operacion, guion);
+    else
+      backoffice.ProgramarCuerpo(operacion, {[cuerpo](qint64 i) { return i == 0 ? cuerpo : QByteArray(); }});
+  }
+
   ui::ControladorLogin& Controlador() { return ventana->login(); }
   bd::Conexion& Bd() { return ventana->almacen().DatosLumeqsysVR(); }
   ui::PaginaLogin& Pagina() {
@@ -638,11 +646,7 @@ TEST_P(LoginRechazado, ShowsTheReasonAndWritesNothing) {
   const Rechazo& caso = GetParam();
   Abrir();
   AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
-  if (!caso.cuerpo.isEmpty())
-    backoffice.ProgramarCuerpo(caso.operacion,
-                               {[cuerpo = caso.cuerpo](qint64 i) { return i == 0 ? cuerpo : QByteArray(); }});
-  else if (!caso.operacion.isEmpty())
-    backoffice.Programar(caso.operacion, caso.guion);
+  if (!caso.operacion.isEmpty()) Programar(caso.operacion, caso.guion, caso.cuerpo);
   const QString usuarios = Usuarios();
 
   Ingresar(QStringLiteral("cajero2"), caso.clave, QStringLiteral("demo"));
@@ -696,11 +700,7 @@ TEST_P(LoginSinRespuesta, AUserConfirmedOnlineSignsInOfflineWithTheStoredAccount
   if (caso.guion.demoraMs > 0) PlazoCorto();
   AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
   Bd().Ejecutar("INSERT INTO IdsEmpresa (IdEmpresa, Nombre) VALUES (1, 'Abarrotes')");
-  if (!caso.cuerpo.isEmpty())
-    backoffice.ProgramarCuerpo(caso.operacion,
-                               {[cuerpo = caso.cuerpo](qint64 i) { return i == 0 ? cuerpo : QByteArray(); }});
-  else
-    backoffice.Programar(caso.operacion, caso.guion);
+  Programar(caso.operacion, caso.guion, caso.cuerpo);
 
   Ingresar(QStringLiteral("Cajero2"), QStringLiteral(" secreto2 "), caso.licencia);
 
