@@ -1,9 +1,12 @@
 #include "sesion/InicioSesion.h"
 
 #include <QDateTime>
+#include <algorithm>
+#include <chrono>
 #include <optional>
 
 #include "backoffice/soap/ErrorSoap.h"
+#include "backoffice/soap/Transporte.h"
 #include "backoffice/wsComercial.h"
 #include "backoffice/wsSeguridad.h"
 #include "core/Excepciones.h"
@@ -14,6 +17,7 @@
 #include "core/modules/LNConfiguracion.h"
 #include "core/modules/LNControl.h"
 #include "core/modules/LNUtilerias.h"
+#include "core/settings/ArchivoConfiguracion.h"
 #include "core/store/AlmacenLocal.h"
 #include "core/store/BaseDatos.h"
 #include "sesion/InformacionUsuarioNuevo.h"
@@ -25,6 +29,7 @@ namespace {
 
 using backoffice::soap::ErrorSoap;
 using backoffice::soap::TipoErrorSoap;
+using Reloj = std::chrono::steady_clock;
 
 const QString kSinConexion = QStringLiteral("Favor de verificar su conexión a internet.");
 const QString kServiciosNoDisponibles =
@@ -40,30 +45,17 @@ const QString kCortesSinEnviar = QStringLiteral(
 // The kind of system this terminal is, for the register check.
 constexpr int kTipoSistemaDesconectado = 2;
 
-// Nothing came from the service itself: no answer in time, a dropped or
-// refused connection, an error status without a SOAP fault (a proxy's or
-// server's page), or a body that is not a SOAP envelope. A fault or an
-// envelope, however wrong, is the back office's own answer.
-bool SinRespuestaDelServicio(const std::exception& e) {
-  const auto* soap = dynamic_cast<const ErrorSoap*>(&e);
-  if (!soap) return false;
-  switch (soap->Tipo()) {
-    case TipoErrorSoap::Conexion:
-    case TipoErrorSoap::TiempoAgotado:
-    case TipoErrorSoap::EstadoHttp:
-    case TipoErrorSoap::NoEsXml:
-      return true;
-    case TipoErrorSoap::FallaSoap:
-    case TipoErrorSoap::Malformada:
-      return false;
-  }
-  return false;
-}
+// What the login waits for, in the busy square's words.
+const QString kEsperaUsuario = QStringLiteral("Validando el usuario con el back office");
+const QString kEsperaCajas = QStringLiteral("Consultando las cajas del usuario en el back office");
 
 class InicioSesion {
  public:
-  InicioSesion(const ParametrosInicioSesion& parametros, bd::Conexion& conexion)
-      : ctx_{parametros, conexion, resultado_} {}
+  // plazoMs: how long the login waits for the back office in all.
+  InicioSesion(const ParametrosInicioSesion& parametros, bd::Conexion& conexion, int plazoMs)
+      : ctx_{parametros, conexion, resultado_},
+        hasta_(Reloj::now() + std::chrono::milliseconds(plazoMs)),
+        transporteChecks_(backoffice::soap::TransporteConPlazo(ctx_.servicios.transporte, hasta_)) {}
 
   ResultadoInicioSesion Ejecutar() {
     if (!DecidirConexion()) return {};
@@ -76,8 +68,9 @@ class InicioSesion {
       ctx_.EnPantalla([&] { ctx_.pantalla.OcultarProgreso(); });
       return {};
     }
-    if (!ValidarSesionUsuario() && !SinConexionTrasFalla()) return Rechazar(mensajeErrorSesion_);
-    if (!ValidarCajasUsuarioSistema() && !SinConexionTrasFalla())
+    if (!ValidarSesionUsuario() && !SinConexionTrasFalla(mensajeErrorSesion_))
+      return Rechazar(mensajeErrorSesion_);
+    if (!ValidarCajasUsuarioSistema() && !SinConexionTrasFalla(mensajeErrorCajas_))
       return Rechazar(mensajeErrorCajas_.isEmpty() ? kSinCajaDesconectado : mensajeErrorCajas_);
     // Only values the back office has just accepted may empty the store.
     if (!ctx_.sesion.InicioSesionSinConexion && !VaciarAlmacenDeOtraLicencia()) return {};
@@ -102,8 +95,10 @@ class InicioSesion {
     }
     if (EntrarSinConexion()) return true;
     ctx_.sesion.InicioSesionSinConexion = false;
-    // Without a usable address the connection is not at fault: say what to mend.
-    const QString mensaje = AvisoSinConexion(kSinConexion);
+    // Without a usable address the connection is not at fault: say what to
+    // mend. A user the terminal knows, with another password, is told so.
+    const QString mensaje =
+        AvisoSinConexion(motivoSinConexion_.isEmpty() ? kSinConexion : motivoSinConexion_);
     ctx_.EnPantalla([&] {
       ctx_.pantalla.OcultarProgreso();
       ctx_.pantalla.MostrarErrorLogin(mensaje);
@@ -111,11 +106,24 @@ class InicioSesion {
     return false;
   }
 
+  // The offline check of the values typed, made once (the verifier is slow
+  // on purpose) and again only once the back office has accepted them.
+  const TRespuesta& AccesoSinConexion() {
+    if (!accesoSinConexion_ || accesoConClaveAceptada_ != claveAceptada_) {
+      accesoSinConexion_ =
+          ValidarUltimoLogueado(ctx_.conexion, ctx_.valores.usuario, ctx_.valores.ClaveRecortada(),
+                                claveAceptada_ ? ctx_.valores.LicenciaNormalizada() : QString());
+      accesoConClaveAceptada_ = claveAceptada_;
+    }
+    return *accesoSinConexion_;
+  }
+
   // Offline when the stored verifier of a user confirmed online accepts the
-  // password; the stored account key then replaces the typed one.
+  // password, or the back office has just accepted it; the stored account
+  // key then replaces the typed one.
   bool EntrarSinConexion() {
-    const TRespuesta ultimo =
-        ValidarUltimoLogueado(ctx_.conexion, ctx_.valores.usuario, ctx_.valores.ClaveRecortada());
+    const TRespuesta ultimo = AccesoSinConexion();
+    motivoSinConexion_ = ultimo.MensajeRespuesta;
     if (ultimo.IdRespuesta != 0) return false;
     ctx_.sesion.InicioSesionSinConexion = true;
     ctx_.valores.licencia = ultimo.ValorRespuesta;
@@ -129,10 +137,45 @@ class InicioSesion {
     return true;
   }
 
-  // A host that takes the connection but whose services do not answer
-  // leaves the shop as cut off as no connection at all. A user who cannot
-  // log in offline keeps the failed check's message.
-  bool SinConexionTrasFalla() { return sinRespuesta_ && EntrarSinConexion(); }
+  // A back office that gives no word on the values (no answer, an error
+  // page, a fault, an envelope without its result) leaves the shop as cut
+  // off as no connection at all. A user who cannot log in offline keeps the
+  // failed check's message, or is told the password is not the one this
+  // terminal knows.
+  bool SinConexionTrasFalla(QString& mensaje) {
+    if (!sinRespuesta_) return false;
+    if (EntrarSinConexion()) return true;
+    if (!motivoSinConexion_.isEmpty()) mensaje = motivoSinConexion_;
+    return false;
+  }
+
+  // Says what the login waits for, how long at most, and what follows when
+  // the back office stays silent.
+  void AvisarEspera(const QString& que) {
+    const auto quedan =
+        std::max<qint64>(0, std::chrono::ceil<std::chrono::seconds>(hasta_ - Reloj::now()).count());
+    const QString luego = AccesoSinConexion().IdRespuesta == 0
+                              ? QStringLiteral("se continuará sin conexión.")
+                              : QStringLiteral("no se podrá iniciar sesión.");
+    const QString texto = QStringLiteral("%1… si no responde en %2 s, %3").arg(que).arg(quedan).arg(luego);
+    ctx_.EnPantalla([&] { ctx_.pantalla.MostrarEspera(texto); });
+  }
+
+  // The back office refused the credentials: the password it refused no
+  // longer opens the terminal offline. A store error is logged; the refusal
+  // stands.
+  void RetirarSinConexion() {
+    try {
+      if (RetirarInicioSinConexion(ctx_.conexion, ctx_.valores.usuario, ctx_.valores.ClaveRecortada()))
+        EscribirLogOperaciones(
+            QStringLiteral("El back office rechazó la contraseña guardada; se retiró el inicio de sesión sin "
+                           "conexión del usuario :") +
+            ctx_.valores.usuario);
+    } catch (const std::exception& e) {
+      EscribirLogExcepciones(
+          TextoExcepcion(e, QStringLiteral(" Error al retirar el inicio sin conexión : ")));
+    }
+  }
 
   ResultadoInicioSesion Rechazar(const QString& mensaje) {
     ctx_.EnPantalla([&] {
@@ -143,30 +186,37 @@ class InicioSesion {
     return {};
   }
 
-  // A call that brought no usable answer: logged, and the user is told the
-  // services are out of reach.
+  // A call that brought no word on the values: logged, and the user is told
+  // the services are out of reach. Only an answer's own result refuses.
   void SinServicios(const std::exception& e, QString& mensaje) {
     EscribirLogExcepciones(
         TextoExcepcion(e, QStringLiteral(" No fue posible conectarse a los servicios web : ")));
     mensaje = kServiciosNoDisponibles;
-    sinRespuesta_ = SinRespuestaDelServicio(e);
+    sinRespuesta_ = true;
   }
 
   bool ValidarSesionUsuario() {
     if (ctx_.sesion.InicioSesionSinConexion) return true;
     mensajeErrorSesion_.clear();
     sinRespuesta_ = false;
+    AvisarEspera(kEsperaUsuario);
     try {
-      const auto ws = backoffice::GetwsSeguridadSoap(ctx_.servicios.url, ctx_.servicios.transporte);
+      const auto ws = backoffice::GetwsSeguridadSoap(ctx_.servicios.url, transporteChecks_);
       const auto respuesta =
           ws.ValidaCredencialesUsuario({ctx_.valores.licencia, ctx_.valores.usuario, ctx_.valores.clave});
+      // An envelope without its result says nothing of the credentials.
       if (!respuesta)
         throw ErrorSoap(TipoErrorSoap::Malformada, QStringLiteral("La respuesta no trae resultado"));
-      if (respuesta->idRespuesta == 0 && TextoABooleano(respuesta->valorRespuesta)) return true;
+      if (respuesta->idRespuesta == 0 && TextoABooleano(respuesta->valorRespuesta)) {
+        claveAceptada_ = true;
+        return true;
+      }
       mensajeErrorSesion_ = respuesta->mensajeRespuesta;
     } catch (const std::exception& e) {
       SinServicios(e, mensajeErrorSesion_);
+      return false;
     }
+    RetirarSinConexion();
     return false;
   }
 
@@ -174,9 +224,10 @@ class InicioSesion {
     if (ctx_.sesion.InicioSesionSinConexion) return true;
     mensajeErrorCajas_.clear();
     sinRespuesta_ = false;
+    AvisarEspera(kEsperaCajas);
     try {
       const QList<backoffice::clCajaComercial> cajas =
-          backoffice::GetwsComercialSoap(ctx_.servicios.url, ctx_.servicios.transporte)
+          backoffice::GetwsComercialSoap(ctx_.servicios.url, transporteChecks_)
               .ObtenerCajasPorIdTipoSistema(ctx_.valores.Recortadas(), ctx_.idDispositivo,
                                             kTipoSistemaDesconectado);
       // The status of element 0 is not looked at when registers follow it.
@@ -342,10 +393,19 @@ class InicioSesion {
 
   ResultadoInicioSesion resultado_;
   ContextoInicioSesion ctx_;
+  // The two checks wait for the back office no longer than this in all.
+  Reloj::time_point hasta_;
+  std::shared_ptr<backoffice::soap::Transporte> transporteChecks_;
   QString mensajeErrorSesion_;
   QString mensajeErrorCajas_;
   // The last check's call failed without a word from the service.
   bool sinRespuesta_ = false;
+  // The back office accepted the credentials in this login.
+  bool claveAceptada_ = false;
+  std::optional<TRespuesta> accesoSinConexion_;
+  bool accesoConClaveAceptada_ = false;
+  // Why the offline check refused, for the user; empty: a user it does not know.
+  QString motivoSinConexion_;
   QString mensajeDescarga_;
 };
 
@@ -359,7 +419,7 @@ ResultadoInicioSesion EjecutarInicioSesion(const std::function<bd::Conexion()>& 
     // connection to the back office, used by this worker alone.
     ParametrosInicioSesion propios = parametros;
     if (!propios.servicios.transporte) propios.servicios.transporte = sync::ConTransporte({}).transporte;
-    return InicioSesion(propios, conexion).Ejecutar();
+    return InicioSesion(propios, conexion, configuracion::LeerLimitesTransporte().plazoLlamadasMs).Ejecutar();
   } catch (const std::exception& e) {
     const QString texto = TextoExcepcion(e, QStringLiteral(" Error : "));
     EscribirLogExcepciones(texto);

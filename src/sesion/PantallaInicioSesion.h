@@ -20,6 +20,8 @@ class PantallaInicioSesion {
 
   // The login page.
   virtual void OcultarProgreso() = 0;
+  // What the busy square says the login waits for.
+  virtual void MostrarEspera(const QString& texto) = 0;
   // The three edits and "Ingresar".
   virtual void HabilitarIngreso(bool habilitado) = 0;
   virtual void MostrarLicencia(const QString& licencia) = 0;

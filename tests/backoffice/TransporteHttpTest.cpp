@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "TransporteFalso.h"
 #include "backoffice/soap/ErrorSoap.h"
 #include "backoffice/wsClientes.h"
 #include "backoffice/wsComercial.h"
@@ -226,4 +227,44 @@ TEST_F(ConBackoffice, AfterATimeOutTheTransportSendsNothingMore) {
   llamar(false);
   EXPECT_EQ(servidor.Peticiones().size(), recibidas);
   EXPECT_FALSE(Comercial().ObtenerFormasPago(kCajero, W).isEmpty());
+}
+
+// A deadline that spans several calls: a list answer, whose own limits are
+// minutes, ends when the time left runs out; a call made after it never
+// leaves.
+TEST_F(ConBackoffice, ACallThroughADeadlineEndsWhenItsTimeIsUp) {
+  servidor.Programar(QStringLiteral("ObtenerCajasPorIdTipoSistema"), {Modo::Normal, 0, {}, 600000});
+  const auto comercial = GetwsComercialSoap(
+      servidor.UrlBase(),
+      soap::TransporteConPlazo(soap::NuevoTransporteHttp(),
+                               std::chrono::steady_clock::now() + std::chrono::seconds(1)));
+  try {
+    comercial.ObtenerCajasPorIdTipoSistema(kCajero, W, 2);
+    ADD_FAILURE() << "answered";
+  } catch (const soap::ErrorSoap& e) {
+    EXPECT_EQ(e.Tipo(), soap::TipoErrorSoap::TiempoAgotado) << e.what();
+    EXPECT_FALSE(e.SinEnviar());
+  }
+
+  auto falso = std::make_shared<zarvo::pruebas::TransporteFalso>(
+      zarvo::pruebas::SobreRespuesta(QStringLiteral("ObtenerFormasPago"), QString()));
+  const auto vencido = GetwsComercialSoap(servidor.UrlBase(),
+                                          soap::TransporteConPlazo(falso, std::chrono::steady_clock::now()));
+  try {
+    vencido.ObtenerFormasPago(kCajero, W);
+    ADD_FAILURE() << "answered";
+  } catch (const soap::ErrorSoap& e) {
+    EXPECT_EQ(e.Tipo(), soap::TipoErrorSoap::TiempoAgotado) << e.what();
+    EXPECT_TRUE(e.SinEnviar());
+  }
+  EXPECT_TRUE(falso->peticiones.isEmpty());
+
+  // Each call is given what is left, never more than the transport allows it.
+  const auto vigente = GetwsComercialSoap(
+      servidor.UrlBase(),
+      soap::TransporteConPlazo(falso, std::chrono::steady_clock::now() + std::chrono::seconds(30)));
+  vigente.ObtenerFormasPago(kCajero, W);
+  ASSERT_EQ(falso->peticiones.size(), 1);
+  EXPECT_GT(falso->peticiones[0].plazoMs, 0);
+  EXPECT_LE(falso->peticiones[0].plazoMs, 30000);
 }

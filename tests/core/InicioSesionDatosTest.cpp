@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <tuple>
 
 #include "core/LecturaFallida.h"
 #include "core/formats/Textos.h"
@@ -98,13 +99,58 @@ TEST_F(AlmacenPrueba, TheOfflineCheckNeedsAConfirmedRowAndItsPassword) {
   EXPECT_EQ(bien.IdRespuesta, 0);
   EXPECT_EQ(bien.MensajeRespuesta, QStringLiteral("Éxito!"));
   EXPECT_EQ(bien.ValorRespuesta, QStringLiteral("demo"));
-  for (const auto& [usuario, clave] : {std::pair{"cajero2", "secreto3"}, std::pair{" cajero2", "secreto2"},
-                                       std::pair{"gerente", "gerente1"}, std::pair{"nadie", ""}}) {
+  // Only a user the terminal knows is told that the password is not the one it holds.
+  const QString otraClave = QStringLiteral(
+      "La contraseña no coincide con la que esta terminal conoce de su último inicio de sesión en línea.");
+  for (const auto& [usuario, clave, mensaje] :
+       {std::tuple{"cajero2", "secreto3", otraClave}, std::tuple{" cajero2", "secreto2", QString()},
+        std::tuple{"gerente", "gerente1", QString()}, std::tuple{"nadie", "", QString()}}) {
     const TRespuesta r =
         ValidarUltimoLogueado(conexion, QString::fromLatin1(usuario), QString::fromLatin1(clave));
     EXPECT_EQ(r.IdRespuesta, -1) << usuario;
     EXPECT_TRUE(r.ValorRespuesta.isEmpty());
+    EXPECT_EQ(r.MensajeRespuesta, mensaje) << usuario;
   }
+}
+
+// A password the back office has just accepted is not compared with an older
+// verifier, but only for the account key it was accepted with, and never for
+// a row the offline login may not use.
+TEST_F(AlmacenPrueba, AnAcceptedPasswordNeedsOnlyAConfirmedRowOfItsAccountKey) {
+  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("anterior"), 1);
+  AgregarUsuario(QStringLiteral("gerente"), QStringLiteral("anterior"), 0);
+  const auto id = [&](const char* usuario, const char* licencia) {
+    return ValidarUltimoLogueado(conexion, QString::fromLatin1(usuario), QStringLiteral("nueva"),
+                                 QString::fromLatin1(licencia))
+        .IdRespuesta;
+  };
+  EXPECT_EQ(id("cajero2", "demo"), 0);
+  EXPECT_EQ(id("cajero2", "otra"), -1);
+  EXPECT_EQ(id("gerente", "demo"), -1);
+}
+
+// A refusal withdraws the offline login only when the refused password is
+// the stored one; the next online login gives it back.
+TEST_F(AlmacenPrueba, ARefusedStoredPasswordWithdrawsTheOfflineLoginUntilTheNextOnlineOne) {
+  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), 1);
+  AgregarUsuario(QStringLiteral("cajero1"), QStringLiteral("secreto2"), 1);
+  const auto sinConexion = [&](const char* usuario) {
+    return ValidarUltimoLogueado(conexion, QString::fromLatin1(usuario), QStringLiteral("secreto2"))
+        .IdRespuesta;
+  };
+
+  EXPECT_FALSE(RetirarInicioSinConexion(conexion, QStringLiteral("cajero2"), QStringLiteral("secreto9")));
+  EXPECT_EQ(sinConexion("cajero2"), 0);
+
+  EXPECT_TRUE(RetirarInicioSinConexion(conexion, QStringLiteral("Cajero2"), QStringLiteral("secreto2")));
+  EXPECT_EQ(sinConexion("cajero2"), -1);
+  EXPECT_EQ(sinConexion("cajero1"), 0);
+  EXPECT_EQ(Filas("SELECT UltimoLogin AS v FROM IdsConfiguracion WHERE Usuario = 'cajero2'"),
+            QStringList{QStringLiteral("0")});
+
+  RegistrarInicioSesion(conexion, QStringLiteral("cajero2"), QStringLiteral("secreto2"),
+                        QStringLiteral("demo"));
+  EXPECT_EQ(sinConexion("cajero2"), 0);
 }
 
 TEST_F(AlmacenPrueba, AUserNamedLikeAColumnTouchesNoOtherRow) {

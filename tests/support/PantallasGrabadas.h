@@ -20,6 +20,7 @@ class PantallaGrabada : public PantallaInicioSesion {
   }
   void MostrarErrorLogin(const QString&) override {}
   void OcultarProgreso() override {}
+  void MostrarEspera(const QString&) override {}
   void HabilitarIngreso(bool habilitado) override { ingresoHabilitado = habilitado; }
   void MostrarLicencia(const QString&) override {}
   bool VerificarSeEstaSincronizando() override { return false; }

@@ -47,18 +47,26 @@ namespace {
 const QString kSinConexion = QStringLiteral("Favor de verificar su conexión a internet.");
 const QString kServiciosNoDisponibles =
     QStringLiteral("No fue posible conectarse a los servicios web. Favor de intentarlo más tarde");
+const QString kOtraClave = QStringLiteral(
+    "La contraseña no coincide con la que esta terminal conoce de su último inicio de sesión en línea.");
+// A back office whose database is out of reach.
+const Guion kFallaServidor{
+    Guion::Modo::Falla, 1,
+    QStringLiteral("Timeout expired.  The timeout period elapsed prior to completion of "
+                   "the operation or the server is not responding.")};
 
 class Login : public ::testing::Test {
  public:
   void SetUp() override { backoffice.Iniciar(); }
 
   // The window with its store in the test's folder and WSDL at wsdl (the
-  // fake back office by default).
-  void Abrir(QString wsdl = {}) {
+  // fake back office by default), and any other settings given.
+  void Abrir(QString wsdl = {}, QMap<QString, QString> ajustes = {}) {
     if (wsdl.isEmpty()) wsdl = backoffice.UrlBase();
-    carpeta.EscribirConfiguracion({{QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/')},
-                                   {QStringLiteral("WSDL"), wsdl},
-                                   {QStringLiteral("ControlBloqueo"), QStringLiteral("1")}});
+    ajustes.insert(QStringLiteral("RUTABD"), carpeta.Ruta() + QLatin1Char('/'));
+    ajustes.insert(QStringLiteral("WSDL"), wsdl);
+    ajustes.insert(QStringLiteral("ControlBloqueo"), QStringLiteral("1"));
+    carpeta.EscribirConfiguracion(ajustes);
     auto grabador = std::make_unique<AvisosGrabador>();
     avisos = grabador.get();
     ventana = app::ArmarTerminal(sesion, almacen, std::move(grabador));
@@ -76,6 +84,14 @@ class Login : public ::testing::Test {
       resultado.ErrorDescargaCatalogo = !descargaCorrecta;
       return resultado;
     });
+  }
+
+  // The operation answers as scripted, or with cuerpo whole when not empty.
+  void Programar(const QString& operacion, const Guion& guion, const QByteArray& cuerpo) {
+    if (cuerpo.isEmpty())
+      backoffice.Programar(operacion, guion);
+    else
+      backoffice.ProgramarCuerpo(operacion, {[cuerpo](qint64 i) { return i == 0 ? cuerpo : QByteArray(); }});
   }
 
   ui::ControladorLogin& Controlador() { return ventana->login(); }
@@ -510,6 +526,7 @@ TEST_F(Login, OfflineAUserConfirmedOnlineSignsInWithTheStoredAccountKey) {
 struct RechazoSinConexion {
   const char* caso;
   QString usuario, clave;
+  QString aviso = kSinConexion;
 };
 void PrintTo(const RechazoSinConexion& c, std::ostream* os) { *os << c.caso; }
 
@@ -527,7 +544,7 @@ TEST_P(LoginSinConexion, IsRefusedWithTheNoticeAndWritesNothing) {
   EsperarPaginaDevuelta();
   EXPECT_FALSE(sesion.InicioSesionSinConexion);
   EXPECT_TRUE(Controlador().recFondoMensajeLogin2()->isVisible());
-  EXPECT_EQ(ventana->findChild<QLabel*>(QStringLiteral("lblMsgLogin2"))->text(), kSinConexion);
+  EXPECT_EQ(ventana->findChild<QLabel*>(QStringLiteral("lblMsgLogin2"))->text(), GetParam().aviso);
   EXPECT_TRUE(avisos->mensajes.isEmpty());
   EXPECT_EQ(Usuarios(), usuarios);
 
@@ -535,13 +552,13 @@ TEST_P(LoginSinConexion, IsRefusedWithTheNoticeAndWritesNothing) {
   EXPECT_FALSE(Controlador().recFondoMensajeLogin2()->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, LoginSinConexion,
-                         ::testing::Values(RechazoSinConexion{"WrongPassword", "cajero2", "secreto3"},
-                                           RechazoSinConexion{"OnlyTheFirstLoginWasOnline", "gerente",
-                                                              "gerente1"},
-                                           RechazoSinConexion{"NeverSeenOnline", "cajero5", "secreto5"},
-                                           RechazoSinConexion{"UserWithBlanks", " cajero2", "secreto2"}),
-                         [](const auto& info) { return std::string(info.param.caso); });
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LoginSinConexion,
+    ::testing::Values(RechazoSinConexion{"WrongPassword", "cajero2", "secreto3", kOtraClave},
+                      RechazoSinConexion{"OnlyTheFirstLoginWasOnline", "gerente", "gerente1"},
+                      RechazoSinConexion{"NeverSeenOnline", "cajero5", "secreto5"},
+                      RechazoSinConexion{"UserWithBlanks", " cajero2", "secreto2"}),
+    [](const auto& info) { return std::string(info.param.caso); });
 
 // Without an address, or with one that cannot be used, the connection is
 // not at fault: the notice says what to mend in the settings.
@@ -629,11 +646,7 @@ TEST_P(LoginRechazado, ShowsTheReasonAndWritesNothing) {
   const Rechazo& caso = GetParam();
   Abrir();
   AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
-  if (!caso.cuerpo.isEmpty())
-    backoffice.ProgramarCuerpo(caso.operacion,
-                               {[cuerpo = caso.cuerpo](qint64 i) { return i == 0 ? cuerpo : QByteArray(); }});
-  else if (!caso.operacion.isEmpty())
-    backoffice.Programar(caso.operacion, caso.guion);
+  if (!caso.operacion.isEmpty()) Programar(caso.operacion, caso.guion, caso.cuerpo);
   const QString usuarios = Usuarios();
 
   Ingresar(QStringLiteral("cajero2"), caso.clave, QStringLiteral("demo"));
@@ -656,18 +669,6 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 QStringLiteral("secreto3"),
                 QStringLiteral("Usuario o contraseña incorrectos")},
-        Rechazo{"SecurityServiceFault",
-                QStringLiteral("ValidaCredencialesUsuario"),
-                {Guion::Modo::Falla},
-                QStringLiteral("secreto2"),
-                kServiciosNoDisponibles},
-        // An envelope, however wrong, is the service's own answer: no offline road.
-        Rechazo{"SecurityAnswerWithoutItsResult",
-                QStringLiteral("ValidaCredencialesUsuario"),
-                {},
-                QStringLiteral("secreto2"),
-                kServiciosNoDisponibles,
-                pruebas::SobreRespuesta(QStringLiteral("ValidaCredencialesUsuario"), QString())},
         Rechazo{"RegistersWithTheirMessage",
                 QStringLiteral("ObtenerCajasPorIdTipoSistema"),
                 {Guion::Modo::EstadoDistinto, 4, QStringLiteral("Caja bloqueada")},
@@ -686,7 +687,8 @@ struct SinRespuesta {
   const char* caso;
   QString operacion;
   Guion guion;
-  QString licencia;  // as typed
+  QString licencia;        // as typed
+  QByteArray cuerpo = {};  // when not empty, the operation's whole answer instead
 };
 void PrintTo(const SinRespuesta& c, std::ostream* os) { *os << c.caso; }
 
@@ -698,7 +700,7 @@ TEST_P(LoginSinRespuesta, AUserConfirmedOnlineSignsInOfflineWithTheStoredAccount
   if (caso.guion.demoraMs > 0) PlazoCorto();
   AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
   Bd().Ejecutar("INSERT INTO IdsEmpresa (IdEmpresa, Nombre) VALUES (1, 'Abarrotes')");
-  backoffice.Programar(caso.operacion, caso.guion);
+  Programar(caso.operacion, caso.guion, caso.cuerpo);
 
   Ingresar(QStringLiteral("Cajero2"), QStringLiteral(" secreto2 "), caso.licencia);
 
@@ -718,42 +720,56 @@ TEST_P(LoginSinRespuesta, AUserConfirmedOnlineSignsInOfflineWithTheStoredAccount
                   .contains(QStringLiteral(" No fue posible conectarse a los servicios web : ")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, LoginSinRespuesta,
-                         ::testing::Values(SinRespuesta{"SecurityServiceHangs",
-                                                        QStringLiteral("ValidaCredencialesUsuario"),
-                                                        {Guion::Modo::Normal, 0, {}, 600000},
-                                                        QStringLiteral("otra")},
-                                           SinRespuesta{"SecurityServiceUnavailable",
-                                                        QStringLiteral("ValidaCredencialesUsuario"),
-                                                        {Guion::Modo::NoDisponible},
-                                                        QStringLiteral("otra")},
-                                           SinRespuesta{"SecurityErrorPage",
-                                                        QStringLiteral("ValidaCredencialesUsuario"),
-                                                        {Guion::Modo::Error500},
-                                                        QStringLiteral("otra")},
-                                           SinRespuesta{"SecurityAnswerNotXml",
-                                                        QStringLiteral("ValidaCredencialesUsuario"),
-                                                        {Guion::Modo::NoXml},
-                                                        QStringLiteral("otra")},
-                                           SinRespuesta{"SecurityConnectionDropped",
-                                                        QStringLiteral("ValidaCredencialesUsuario"),
-                                                        {Guion::Modo::CierraConexion},
-                                                        QStringLiteral("otra")},
-                                           // The credentials accepted, the registers unanswered.
-                                           SinRespuesta{"RegisterServiceUnavailable",
-                                                        QStringLiteral("ObtenerCajasPorIdTipoSistema"),
-                                                        {Guion::Modo::NoDisponible},
-                                                        QStringLiteral("demo")},
-                                           SinRespuesta{"RegisterServiceDown",
-                                                        QStringLiteral("ObtenerCajasPorIdTipoSistema"),
-                                                        {Guion::Modo::Error500},
-                                                        QStringLiteral("demo")}),
-                         [](const auto& info) { return std::string(info.param.caso); });
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LoginSinRespuesta,
+    ::testing::Values(SinRespuesta{"SecurityServiceHangs",
+                                   QStringLiteral("ValidaCredencialesUsuario"),
+                                   {Guion::Modo::Normal, 0, {}, 600000},
+                                   QStringLiteral("otra")},
+                      SinRespuesta{"SecurityServiceUnavailable",
+                                   QStringLiteral("ValidaCredencialesUsuario"),
+                                   {Guion::Modo::NoDisponible},
+                                   QStringLiteral("otra")},
+                      SinRespuesta{"SecurityErrorPage",
+                                   QStringLiteral("ValidaCredencialesUsuario"),
+                                   {Guion::Modo::Error500},
+                                   QStringLiteral("otra")},
+                      SinRespuesta{"SecurityAnswerNotXml",
+                                   QStringLiteral("ValidaCredencialesUsuario"),
+                                   {Guion::Modo::NoXml},
+                                   QStringLiteral("otra")},
+                      SinRespuesta{"SecurityConnectionDropped",
+                                   QStringLiteral("ValidaCredencialesUsuario"),
+                                   {Guion::Modo::CierraConexion},
+                                   QStringLiteral("otra")},
+                      // A fault is the back office failing, not its word
+                      // on the credentials.
+                      SinRespuesta{"SecurityServiceFault", QStringLiteral("ValidaCredencialesUsuario"),
+                                   kFallaServidor, QStringLiteral("otra")},
+                      SinRespuesta{
+                          "SecurityAnswerWithoutItsResult",
+                          QStringLiteral("ValidaCredencialesUsuario"),
+                          {},
+                          QStringLiteral("otra"),
+                          pruebas::SobreRespuesta(QStringLiteral("ValidaCredencialesUsuario"), QString())},
+                      SinRespuesta{"RegisterServiceFault", QStringLiteral("ObtenerCajasPorIdTipoSistema"),
+                                   kFallaServidor, QStringLiteral("demo")},
+                      // The credentials accepted, the registers unanswered.
+                      SinRespuesta{"RegisterServiceUnavailable",
+                                   QStringLiteral("ObtenerCajasPorIdTipoSistema"),
+                                   {Guion::Modo::NoDisponible},
+                                   QStringLiteral("demo")},
+                      SinRespuesta{"RegisterServiceDown",
+                                   QStringLiteral("ObtenerCajasPorIdTipoSistema"),
+                                   {Guion::Modo::Error500},
+                                   QStringLiteral("demo")}),
+    [](const auto& info) { return std::string(info.param.caso); });
 
 struct SinRespuestaRechazada {
   const char* caso;
   QString usuario, clave;
   Guion guion;  // of the security check
+  QString mensaje = kServiciosNoDisponibles;
 };
 void PrintTo(const SinRespuestaRechazada& c, std::ostream* os) { *os << c.caso; }
 
@@ -775,7 +791,7 @@ TEST_P(LoginSinRespuestaRechazado, ARefusedOfflineCheckShowsTheServicesNoticeAnd
 
   EsperarPaginaDevuelta();
   EXPECT_FALSE(sesion.InicioSesionSinConexion);
-  EXPECT_EQ(avisos->mensajes, QStringList{kServiciosNoDisponibles});
+  EXPECT_EQ(avisos->mensajes, QStringList{caso.mensaje});
   EXPECT_FALSE(Controlador().recFondoMensajeLogin2()->isVisible());
   EXPECT_EQ(Usuarios(), usuarios);
   EXPECT_EQ(sesion.UsuarioServicioWeb, QString());
@@ -784,13 +800,160 @@ TEST_P(LoginSinRespuestaRechazado, ARefusedOfflineCheckShowsTheServicesNoticeAnd
 INSTANTIATE_TEST_SUITE_P(
     Casos, LoginSinRespuestaRechazado,
     ::testing::Values(
-        SinRespuestaRechazada{"WrongPassword", "cajero2", "secreto3", {Guion::Modo::NoDisponible}},
+        SinRespuestaRechazada{
+            "WrongPassword", "cajero2", "secreto3", {Guion::Modo::NoDisponible}, kOtraClave},
+        SinRespuestaRechazada{"WrongPasswordServiceFault", "cajero2", "secreto3", kFallaServidor, kOtraClave},
+        SinRespuestaRechazada{"NeverSeenOnlineServiceFault", "cajero5", "secreto5", kFallaServidor},
         SinRespuestaRechazada{
             "OnlyTheFirstLoginWasOnline", "gerente", "gerente1", {Guion::Modo::NoDisponible}},
         SinRespuestaRechazada{"NeverSeenOnline", "cajero5", "secreto5", {Guion::Modo::NoDisponible}},
         SinRespuestaRechazada{
             "NeverSeenOnlineServiceHangs", "cajero5", "secreto5", {Guion::Modo::Normal, 0, {}, 600000}}),
     [](const auto& info) { return std::string(info.param.caso); });
+
+// The back office's refusal of the credentials is its word, also on a
+// password the terminal holds: the login is refused while it answers, and a
+// refused stored password no longer opens the terminal when the back office
+// then fails (until the next online login). A mistyped one withdraws nothing.
+struct RechazoLuegoCaida {
+  const char* caso;
+  QString guardada;            // the password held for the offline login
+  QString rechazada;           // typed while the back office answers, and refused
+  std::optional<Guion> guion;  // how it refuses; none: its own check of the password
+  QString mensaje;             // the refusal
+  bool luegoSinConexion;       // the stored password still opens the terminal at a 503
+};
+void PrintTo(const RechazoLuegoCaida& c, std::ostream* os) { *os << c.caso; }
+
+class LoginRechazoLuegoCaida : public Login, public ::testing::WithParamInterface<RechazoLuegoCaida> {};
+
+TEST_P(LoginRechazoLuegoCaida, OnlyTheStoredPasswordRefusedLosesTheOfflineLogin) {
+  const RechazoLuegoCaida& caso = GetParam();
+  const QString seguridad = QStringLiteral("ValidaCredencialesUsuario");
+  Abrir();
+  AgregarUsuario(QStringLiteral("cajero2"), caso.guardada, QStringLiteral("demo"), 1);
+  Bd().Ejecutar("INSERT INTO IdsEmpresa (IdEmpresa, Nombre) VALUES (1, 'Abarrotes')");
+  if (caso.guion) backoffice.Programar(seguridad, *caso.guion);
+
+  Ingresar(QStringLiteral("cajero2"), caso.rechazada, QStringLiteral("demo"));
+
+  EsperarPaginaDevuelta();
+  EXPECT_FALSE(sesion.InicioSesionSinConexion);
+  EXPECT_EQ(avisos->mensajes, QStringList{caso.mensaje});
+  EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsConfiguracion WHERE Activo = 1"), 0);
+
+  avisos->mensajes.clear();
+  backoffice.Programar(seguridad, {Guion::Modo::NoDisponible});
+  Ingresar(QStringLiteral("cajero2"), caso.guardada, QStringLiteral("demo"));
+
+  if (caso.luegoSinConexion) {
+    EXPECT_TRUE(Controlador().UltimoResultado().Exitoso) << avisos->mensajes.join(u'\n').toStdString();
+    EXPECT_TRUE(sesion.InicioSesionSinConexion);
+  } else {
+    EsperarPaginaDevuelta();
+    EXPECT_EQ(avisos->mensajes, QStringList{kServiciosNoDisponibles});
+    EXPECT_EQ(Contar("SELECT COUNT(*) AS n FROM IdsConfiguracion WHERE Activo = 1"), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, LoginRechazoLuegoCaida,
+    ::testing::Values(
+        RechazoLuegoCaida{"ChangedAtTheBackOffice", QStringLiteral("anterior"), QStringLiteral("anterior"),
+                          std::nullopt, QStringLiteral("Usuario o contraseña incorrectos"), false},
+        RechazoLuegoCaida{"AccountBlocked", QStringLiteral("secreto2"), QStringLiteral("secreto2"),
+                          Guion{Guion::Modo::EstadoDistinto, 3, QStringLiteral("Usuario bloqueado")},
+                          QStringLiteral("Usuario bloqueado"), false},
+        RechazoLuegoCaida{"Mistyped", QStringLiteral("secreto2"), QStringLiteral("secreto9"), std::nullopt,
+                          QStringLiteral("Usuario o contraseña incorrectos"), true}),
+    [](const auto& info) { return std::string(info.param.caso); });
+
+// The credentials accepted, then the registers unanswered: the offline road
+// that follows does not hold the accepted password against an older stored
+// one, and keeps the accepted one for the next offline login.
+TEST_F(Login, APasswordJustAcceptedIsNotRefusedByTheOfflineRoadThatFollows) {
+  Abrir();
+  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("anterior"), QStringLiteral("demo"), 1);
+  Bd().Ejecutar("INSERT INTO IdsEmpresa (IdEmpresa, Nombre) VALUES (1, 'Abarrotes')");
+  backoffice.Programar(QStringLiteral("ObtenerCajasPorIdTipoSistema"), {Guion::Modo::NoDisponible});
+
+  Ingresar(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"));
+
+  ASSERT_TRUE(Controlador().UltimoResultado().Exitoso) << avisos->mensajes.join(u'\n').toStdString();
+  EXPECT_TRUE(sesion.InicioSesionSinConexion);
+  bd::Sentencia fila = Bd().Preparar("SELECT Password, UltimoLogin FROM IdsConfiguracion");
+  ASSERT_TRUE(fila.Siguiente());
+  EXPECT_TRUE(VerificarClave(QStringLiteral("secreto2"), fila.Texto("Password")));
+  EXPECT_EQ(fila.Entero("UltimoLogin"), 1);
+}
+
+// The registers check hangs after the credentials were answered: the login
+// waits no longer than PlazoLlamadas in all, saying what for, how long and
+// what follows, then goes offline when it may and is refused when it may not.
+TEST_F(Login, AHungRegistersCheckEndsWithinTheLoginsDeadlineAndSaysWhatFollows) {
+  Abrir({}, {{QStringLiteral("PlazoLlamadas"), QStringLiteral("5")}});
+  AgregarUsuario(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"), 1);
+  // Only its first login was online.
+  AgregarUsuario(QStringLiteral("gerente"), QStringLiteral("gerente1"), QStringLiteral("demo"));
+  Bd().Ejecutar("INSERT INTO IdsEmpresa (IdEmpresa, Nombre) VALUES (1, 'Abarrotes')");
+  const QString cajas = QStringLiteral("ObtenerCajasPorIdTipoSistema");
+  backoffice.Programar(cajas, {Guion::Modo::Normal, 0, {}, 600000});
+  const struct {
+    QString usuario, clave, luego;
+    bool sinConexion;
+  } casos[] = {
+      {QStringLiteral("gerente"), QStringLiteral("gerente1"), QStringLiteral("no se podrá iniciar sesión."),
+       false},
+      {QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("se continuará sin conexión."),
+       true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.usuario.toStdString());
+    avisos->mensajes.clear();
+    const int antes = Operaciones().count(cajas);
+    Controles(Pagina()).EditUsuario->setText(c.usuario);
+    Controles(Pagina()).EditPass->setText(c.clave);
+    Controles(Pagina()).EditLicencia->setText(QStringLiteral("demo"));
+    QSignalSpy fin(&Controlador(), &ui::ControladorLogin::InicioSesionTerminado);
+    Controles(Pagina()).spdbtnIngresarSistema->click();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Operaciones().count(cajas) > antes; }, 10000));
+    const QRegularExpression espera(
+        QStringLiteral("^Consultando las cajas del usuario en el back office… si no responde en [1-5] s, ") +
+        QRegularExpression::escape(c.luego) + u'$');
+    EXPECT_TRUE(espera.match(Controlador().rectFondoProgressDialog()->Texto()).hasMatch())
+        << Controlador().rectFondoProgressDialog()->Texto().toStdString();
+    // Well before the 180 s a silent answer was once waited for.
+    ASSERT_TRUE(fin.wait(60000));
+
+    EXPECT_EQ(Controlador().UltimoResultado().Exitoso, c.sinConexion)
+        << avisos->mensajes.join(u'\n').toStdString();
+    EXPECT_EQ(sesion.InicioSesionSinConexion, c.sinConexion);
+    if (!c.sinConexion) {
+      EXPECT_EQ(avisos->mensajes, QStringList{kServiciosNoDisponibles});
+    }
+    EXPECT_TRUE(carpeta.Leer(QStringLiteral("LogExcepcionesPosDesconectado.txt"))
+                    .contains(QStringLiteral("Se agotó el tiempo de espera del servidor")));
+  }
+}
+
+// An offline login taken because the back office failed: the side menu says
+// so from its first opening, though the host answers.
+TEST_F(Login, AfterAnOfflineLoginTheSideMenuSaysDisconnected) {
+  Abrir();
+  UsuarioConCajaGuardada(QStringLiteral("8"));
+  backoffice.Programar(QStringLiteral("ValidaCredencialesUsuario"), kFallaServidor);
+
+  Ingresar(QStringLiteral("cajero2"), QStringLiteral("secreto2"), QStringLiteral("demo"));
+  ASSERT_TRUE(Controlador().UltimoResultado().Exitoso) << avisos->mensajes.join(u'\n').toStdString();
+  ASSERT_TRUE(sesion.InicioSesionSinConexion);
+
+  ventana->Menu().btnMuestraMenuClick();
+  ventana->trabajos().Esperar();
+  ASSERT_TRUE(ventana->Menu().isVisible());
+  EXPECT_EQ(Controles(ventana->Menu()).lblEstatusConexion->text(), QStringLiteral("Desconectado"));
+  EXPECT_EQ(Controles(ventana->Menu()).cirEstatusConexion->Relleno(), QColor(0xFF808080));
+}
 
 TEST_F(Login, AnotherAccountKeyRefusedByTheBackOfficeLeavesTheStoreAlone) {
   Abrir();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <chrono>
 #include <memory>
 
 namespace zarvo::backoffice::soap {
@@ -15,6 +16,9 @@ struct PeticionHttp {
   // A call that changes the back office: it goes out once, never repeated
   // on a second connection below the caller.
   bool escritura = false;
+  // Above 0: this call ends within it, whatever the transport's own limits
+  // (the part left of a deadline that spans several calls).
+  int plazoMs = 0;
 };
 
 // The operations that change the back office, by name: every one but those
@@ -86,5 +90,12 @@ void IniciarTransporte();
 // whose kept connection closes without an answer is not sent again on a new
 // one: the call fails as a lost answer.
 std::shared_ptr<Transporte> NuevoTransporteHttp(const LimitesTransporte& limites = {});
+
+// The calls of base, all of them ended by `hasta`: each call is given what is
+// left of that time, and one made after it fails at once (TiempoAgotado,
+// never sent). For a step that waits on several calls no longer than one
+// deadline in all.
+std::shared_ptr<Transporte> TransporteConPlazo(std::shared_ptr<Transporte> base,
+                                               std::chrono::steady_clock::time_point hasta);
 
 }  // namespace zarvo::backoffice::soap

@@ -245,7 +245,8 @@ CuerpoCurl::CuerpoCurl(TransporteCurl& transporte, Manijas& m, const PeticionHtt
   curl_easy_setopt(c, CURLOPT_POSTFIELDS, cuerpo_.constData());
   curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(cuerpo_.size()));
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, encabezados_.l);
-  const int plazo = peticion.catalogo ? limites.plazoCatalogosMs : limites.plazoLlamadasMs;
+  int plazo = peticion.catalogo ? limites.plazoCatalogosMs : limites.plazoLlamadasMs;
+  if (peticion.plazoMs > 0) plazo = std::min(plazo, peticion.plazoMs);
   // The connection is part of the call: never longer than its deadline.
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min(limites.conectarMs, plazo)));
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(plazo));

@@ -39,20 +39,64 @@ std::optional<ConfiguracionUsuario> ObtenerConfiguracionUsuario(bd::Conexion& co
   return fila;
 }
 
-TRespuesta ValidarUltimoLogueado(bd::Conexion& conexion, const QString& usuario, const QString& contrasena) {
+namespace {
+
+// The rows of the user that the offline login may use: (ID, verifier, account key).
+struct FilaSinConexion {
+  std::int64_t id;
+  QString verificador;
+  QString licencia;
+};
+
+QList<FilaSinConexion> FilasSinConexion(bd::Conexion& conexion, const QString& usuario) {
+  bd::Sentencia consulta = conexion.Preparar(
+      "Select ID, Password, Licencia From IdsConfiguracion Where Usuario = :PUsuario and UltimoLogin = "
+      ":PUltimoLogin");
+  consulta.Enlazar("PUsuario", usuario.toLower()).Enlazar("PUltimoLogin", 1);
+  QList<FilaSinConexion> filas;
+  while (consulta.Siguiente())
+    filas.append({consulta.Entero64("ID"), consulta.Texto("Password"), consulta.Texto("Licencia")});
+  return filas;
+}
+
+}  // namespace
+
+TRespuesta ValidarUltimoLogueado(bd::Conexion& conexion, const QString& usuario, const QString& contrasena,
+                                 const QString& licenciaAceptada) {
   try {
-    bd::Sentencia consulta = conexion.Preparar(
-        "Select Password, Licencia From IdsConfiguracion Where Usuario = :PUsuario and UltimoLogin = "
-        ":PUltimoLogin");
-    consulta.Enlazar("PUsuario", usuario.toLower()).Enlazar("PUltimoLogin", 1);
-    while (consulta.Siguiente())
-      if (VerificarClave(contrasena, consulta.Texto("Password")))
-        return {0, QStringLiteral("Éxito!"), consulta.Texto("Licencia"), {}};
+    const QList<FilaSinConexion> filas = FilasSinConexion(conexion, usuario);
+    const auto exito = [](const FilaSinConexion& f) {
+      return TRespuesta{0, QStringLiteral("Éxito!"), f.licencia, {}};
+    };
+    if (!licenciaAceptada.isEmpty())
+      for (const FilaSinConexion& f : filas)
+        if (f.licencia == licenciaAceptada) return exito(f);
+    for (const FilaSinConexion& f : filas)
+      if (VerificarClave(contrasena, f.verificador)) return exito(f);
+    if (!filas.isEmpty())
+      return {-1,
+              QStringLiteral("La contraseña no coincide con la que esta terminal conoce de su último inicio "
+                             "de sesión en línea."),
+              {},
+              {}};
   } catch (const std::exception& e) {
     EscribirLogExcepciones(QStringLiteral("Erro al consultar ultimo logueado ") +
                            QString::fromUtf8(e.what()));
   }
   return {};
+}
+
+bool RetirarInicioSinConexion(bd::Conexion& conexion, const QString& usuario, const QString& contrasena) {
+  bool retirado = false;
+  for (const FilaSinConexion& f : FilasSinConexion(conexion, usuario)) {
+    if (!VerificarClave(contrasena, f.verificador)) continue;
+    conexion.Preparar("UPDATE IdsConfiguracion SET UltimoLogin = :PUltimoLogin WHERE ID = :PId")
+        .Enlazar("PUltimoLogin", 0)
+        .Enlazar("PId", f.id)
+        .Ejecutar();
+    retirado = true;
+  }
+  return retirado;
 }
 
 void RegistrarInicioSesion(bd::Conexion& conexion, const QString& usuario, const QString& clave,

@@ -46,8 +46,21 @@ std::optional<ConfiguracionUsuario> ObtenerConfiguracionUsuario(bd::Conexion& co
 // The offline check: a row of the user name (lower-cased here, not
 // trimmed) that a login with a connection has confirmed (UltimoLogin 1) and
 // whose password verifier matches contrasena. Found: 0, "Éxito!" and the
-// row's account key; otherwise -1 and empty texts (a store error is logged).
-TRespuesta ValidarUltimoLogueado(bd::Conexion& conexion, const QString& usuario, const QString& contrasena);
+// row's account key. A password the back office has just accepted with the
+// account key licenciaAceptada (lower-cased, trimmed) is not compared again:
+// a confirmed row of that key takes it, the stored verifier being perhaps
+// of an older password. Otherwise -1 and no value; the message says that
+// the password is not the one this terminal knows when a confirmed row of
+// the user holds another, and is empty when the user has none (a store
+// error is logged).
+TRespuesta ValidarUltimoLogueado(bd::Conexion& conexion, const QString& usuario, const QString& contrasena,
+                                 const QString& licenciaAceptada = {});
+
+// The back office refused the credentials: when contrasena is the password
+// the terminal holds for the user's offline login (as the offline check
+// compares it), that login is withdrawn until the next online login
+// (UltimoLogin 0). Another password withdraws nothing. True when withdrawn.
+bool RetirarInicioSinConexion(bd::Conexion& conexion, const QString& usuario, const QString& contrasena);
 
 // A login of a user who already has a row: the row takes the password's new
 // verifier and the account key, is marked logged in, and may from now on be

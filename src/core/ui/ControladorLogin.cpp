@@ -161,6 +161,8 @@ void ControladorLogin::OcultarProgreso() {
   modales_.OcultarModal(progreso_);
 }
 
+void ControladorLogin::MostrarEspera(const QString& texto) { progreso_->MostrarTexto(texto); }
+
 void ControladorLogin::HabilitarIngreso(bool habilitado) { pagina_.HabilitarIngreso(habilitado); }
 
 void ControladorLogin::MostrarLicencia(const QString& licencia) { pagina_.MostrarLicencia(licencia); }

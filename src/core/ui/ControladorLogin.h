@@ -58,6 +58,7 @@ class ControladorLogin : public QObject, public PantallaInicioSesion {
   void MostrarMensaje(const QString& texto) override;
   void MostrarErrorLogin(const QString& texto) override;
   void OcultarProgreso() override;
+  void MostrarEspera(const QString& texto) override;
   void HabilitarIngreso(bool habilitado) override;
   void MostrarLicencia(const QString& licencia) override;
   bool VerificarSeEstaSincronizando() override;

@@ -269,6 +269,12 @@ void MenuLateral::MostrarMenu() {
 void MenuLateral::CerrarMenu() { hide(); }
 
 void MenuLateral::MenuLumeqPosShown() {
+  // A session opened offline sends nothing until the next online login,
+  // whatever the host answers now.
+  if (tienda_.sesion().InicioSesionSinConexion) {
+    MostrarConexion(false);
+    return;
+  }
   // The drawer opens at once; the indicator follows when the check ends.
   if (verificando_ || !HayConexion) return;
   verificando_ = true;
@@ -283,7 +289,8 @@ void MenuLateral::MenuLumeqPosShown() {
       [this, dudoso = bool(responde)](bool conectado) {
         verificando_ = false;
         if (dudoso && conectado) tienda_.sesion().BackofficeSinRespuesta = false;
-        MostrarConexion(conectado);
+        // A check begun before an offline login ended.
+        MostrarConexion(conectado && !tienda_.sesion().InicioSesionSinConexion);
       },
       [this](const std::exception_ptr&) {
         verificando_ = false;

@@ -213,7 +213,9 @@ BackofficeFalso::~BackofficeFalso() { Detener(); }
 // catalogue, one fixture file.
 void BackofficeFalso::DeclararOperaciones() {
   using P = PosicionEstado;
-  Operacion("wsSeguridad", "ValidaCredencialesUsuario", [this](const PeticionRecibida& p, const Guion&) {
+  Operacion("wsSeguridad", "ValidaCredencialesUsuario", [this](const PeticionRecibida& p, const Guion& g) {
+    // A refusal of its own (a blocked account): the status and message scripted.
+    if (g.modo == Guion::Modo::EstadoDistinto) return Respuesta(g.estado, g.mensaje, QStringLiteral("False"));
     return CredencialesValidas(p)
                ? Respuesta(0, QStringLiteral("Exito!"), QStringLiteral("True"))
                : Respuesta(0, QStringLiteral("Usuario o contraseña incorrectos"), QStringLiteral("False"));
