@@ -1,5 +1,8 @@
 #include "sync/PiezasVenta.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "core/modules/LNUtilerias.h"
 #include "core/store/BaseDatos.h"
 #include "payment/LNMovtos.h"
@@ -38,6 +41,47 @@ std::pair<double, QString> Cargo(bd::Conexion& conexion, const TPedido& v, bool 
   return {importe, modalidad};
 }
 
+namespace {
+
+// What the sale's charge rows are worth in base currency; nullopt when it
+// has none.
+std::optional<double> CargoEnMonedaBase(bd::Conexion& conexion, const QString& numeroOrden,
+                                        const MascaraLeida& numero) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT ImporteMovimiento, ValorTipoCambio FROM IdsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND "
+      "TipoMovimiento = :PTipo AND Referencia = :PReferencia COLLATE NOCASE");
+  s.Enlazar("POrden", numeroOrden).Enlazar("PTipo", kMovtoCargo).Enlazar("PReferencia", kReferenciaCargo);
+  std::optional<double> cargo;
+  while (s.Siguiente()) {
+    const double tipo = s.Real("ValorTipoCambio");
+    cargo = cargo.value_or(0) + ValorEnMonedaBase(s.Real("ImporteMovimiento"), tipo > 0 ? tipo : 1, numero);
+  }
+  return cargo;
+}
+
+// A sale stored by a version that kept what a foreign amount brought over
+// the balance has payments worth more than its charge and the change stored:
+// that excess was owed back, and goes up as change on its last cash row, to
+// the cent, so that the sale adds up at the back office.
+void CambioSobrante(QList<PagoVenta>& pagos, double cargo, const MascaraLeida& numero) {
+  double neto = 0;
+  PagoVenta* efectivo = nullptr;
+  for (PagoVenta& p : pagos) {
+    neto += ValorEnMonedaBase(p.Importe, p.ValorTipoCambio > 0 ? p.ValorTipoCambio : 1, numero) - p.Cambio;
+    if (p.TipoPago.compare(kTipoPagoEfectivo, Qt::CaseInsensitive) == 0) efectivo = &p;
+  }
+  const double sobra = numero.Redondear(neto - cargo);
+  if (sobra <= 0 || !efectivo) return;
+  // Never more than that row brought.
+  const double cabe = numero.Redondear(
+      ValorEnMonedaBase(efectivo->Importe, efectivo->ValorTipoCambio > 0 ? efectivo->ValorTipoCambio : 1,
+                        numero) -
+      efectivo->Cambio);
+  efectivo->Cambio = numero.Redondear(efectivo->Cambio + std::min(sobra, cabe));
+}
+
+}  // namespace
+
 QList<PagoVenta> LeerPagos(bd::Conexion& conexion, const TPedido& venta) {
   const MascaraLeida numero(CargarFormatoDecimales(conexion, venta.IdEmpresa).FormatoNumero);
   bd::Sentencia s = conexion.Preparar(
@@ -59,6 +103,8 @@ QList<PagoVenta> LeerPagos(bd::Conexion& conexion, const TPedido& venta) {
     p.Cambio = LeerEfectivo(p.Importe, p.ValorTipoCambio, p.Cambio, numero).Cambio;
     pagos.append(p);
   }
+  if (const std::optional<double> cargo = CargoEnMonedaBase(conexion, venta.NumeroOrden, numero))
+    CambioSobrante(pagos, *cargo, numero);
   return pagos;
 }
 
