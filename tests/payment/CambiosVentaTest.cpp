@@ -270,6 +270,7 @@ TEST(SaldoCreditoEnDolares, IsZeroExactlyWhenThePageCallsTheSalePaid) {
   const auto falla = [&fallas](const QString& texto) {
     if (fallas.size() < 10) fallas << texto;
   };
+  const ContextoCaja caja = VentaDeCien().Caja;
   for (const double tipo : {17.2534, 17.25}) {
     TiposCambioFijos hoy({{QStringLiteral("USD"), tipo}});
     const MonedaCobro dolar{QStringLiteral("USD"), 2, tipo};
@@ -288,7 +289,7 @@ TEST(SaldoCreditoEnDolares, IsZeroExactlyWhenThePageCallsTheSalePaid) {
     };
     for (int centavos = 100; centavos <= 10000; ++centavos) {
       const double cargo = centavos / 100.0;
-      CobroEnCurso cobro(VentaDeCien().Caja);
+      CobroEnCurso cobro(caja);
       cobro.AbrirVenta(cargo, dolar, {});
       const double pesos = cobro.TotalMonedaBase();
       const double dolares = ImporteQueCubre(pesos, tipo, numero);
@@ -304,10 +305,13 @@ TEST(SaldoCreditoEnDolares, IsZeroExactlyWhenThePageCallsTheSalePaid) {
           const double resta = pagina.SaldoPorPagar > 0 ? pagina.SaldoPorPagar : 0;
           if (!pagina.Aceptado || saldo.Base != resta || (saldo.EnMoneda > 0) != (resta > 0) ||
               (corto == 0) != (resta == 0))
-            falla(caso + QStringLiteral(": page %1, balance %2").arg(pagina.SaldoPorPagar).arg(saldo.Base));
+            falla(caso + QStringLiteral(": page %1, balance %2 (%3 USD)")
+                             .arg(pagina.SaldoPorPagar)
+                             .arg(saldo.Base)
+                             .arg(saldo.EnMoneda));
           if (resta == 0) continue;
           // The next payment, on the stored balance, as the page proposes it.
-          CobroEnCurso sigue(VentaDeCien().Caja);
+          CobroEnCurso sigue(caja);
           sigue.AbrirCredito(7, saldo.EnMoneda, dolar);
           if (sigue.TotalMonedaBase() != saldo.Base)
             falla(caso + QStringLiteral(": owed back %1").arg(sigue.TotalMonedaBase()));
