@@ -59,25 +59,27 @@ std::optional<double> CargoEnMonedaBase(bd::Conexion& conexion, const QString& n
   return cargo;
 }
 
-// A sale stored by a version that kept what a foreign amount brought over
-// the balance has payments worth more than its charge and the change stored:
-// that excess was owed back, and goes up as change on its last cash row, to
-// the cent, so that the sale adds up at the back office.
+// A sale stored by a version that kept the fraction a foreign amount brought
+// over the balance has payments worth more than its charge and the change
+// stored: that excess was owed back, and goes up as change on its last
+// foreign cash row, to the cent and never more than that row brought, so
+// that the sale adds up at the back office. Pesos always had their change.
 void CambioSobrante(QList<PagoVenta>& pagos, double cargo, const MascaraLeida& numero) {
+  const auto valor = [&numero](const PagoVenta& p) {
+    return ValorEnMonedaBase(p.Importe, p.ValorTipoCambio > 0 ? p.ValorTipoCambio : 1, numero);
+  };
   double neto = 0;
-  PagoVenta* efectivo = nullptr;
+  PagoVenta* extranjero = nullptr;
   for (PagoVenta& p : pagos) {
-    neto += ValorEnMonedaBase(p.Importe, p.ValorTipoCambio > 0 ? p.ValorTipoCambio : 1, numero) - p.Cambio;
-    if (p.TipoPago.compare(kTipoPagoEfectivo, Qt::CaseInsensitive) == 0) efectivo = &p;
+    neto += valor(p) - p.Cambio;
+    if (p.TipoPago.compare(kTipoPagoEfectivo, Qt::CaseInsensitive) == 0 && p.ValorTipoCambio > 0 &&
+        p.ValorTipoCambio != 1)
+      extranjero = &p;
   }
   const double sobra = numero.Redondear(neto - cargo);
-  if (sobra <= 0 || !efectivo) return;
-  // Never more than that row brought.
-  const double cabe = numero.Redondear(
-      ValorEnMonedaBase(efectivo->Importe, efectivo->ValorTipoCambio > 0 ? efectivo->ValorTipoCambio : 1,
-                        numero) -
-      efectivo->Cambio);
-  efectivo->Cambio = numero.Redondear(efectivo->Cambio + std::min(sobra, cabe));
+  if (sobra <= 0 || !extranjero) return;
+  const double cabe = numero.Redondear(valor(*extranjero) - extranjero->Cambio);
+  extranjero->Cambio = numero.Redondear(extranjero->Cambio + std::min(sobra, cabe));
 }
 
 }  // namespace

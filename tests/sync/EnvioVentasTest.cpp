@@ -1004,12 +1004,15 @@ TEST(EnvioVentas, AnOldRowsFractionOverGoesUpAsChange) {
        {{QStringLiteral("Efectivo"), 2.19, 0.08, QStringLiteral("USD"), 17.25, QStringLiteral("Dolar")}},
        2,
        {QStringLiteral("0.08")}},
-      {"pesos and dollars, the last row takes it",
+      {"pesos and dollars, the dollars take it",
        {{QStringLiteral("Efectivo"), 20, 0},
         {QStringLiteral("Efectivo"), 1.04, 0, QStringLiteral("USD"), 17.25, QStringLiteral("Dolar")}},
        2,
        {QStringLiteral("0"), QStringLiteral("0.24")}},
-      {"a credit sale paid in part", {{QStringLiteral("Efectivo"), 20, 0}}, 1, {QStringLiteral("0")}},
+      {"a credit sale paid in part",
+       {{QStringLiteral("Efectivo"), 1.04, 0, QStringLiteral("USD"), 17.25, QStringLiteral("Dolar")}},
+       1,
+       {QStringLiteral("0")}},
       {"paid by card", {{QStringLiteral("Tarjeta de crédito"), 37.7, 0}}, 2, {QStringLiteral("0")}},
   };
   for (const auto& caso : casos) {
