@@ -54,7 +54,8 @@ void CobroEnCurso::AbrirCredito(int idVenta, double saldo, const std::optional<M
   total_ = saldo;
   if (!moneda) return;
   Moneda(*moneda);
-  saldoPorPagar_ = Cortar(total_);
+  // Not cut: the balance is owed back at the sale's rate, to the cent.
+  saldoPorPagar_ = total_;
 }
 
 void CobroEnCurso::AbrirPedido(double total, double saldo, const MonedaCobro& moneda) {

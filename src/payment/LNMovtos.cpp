@@ -78,38 +78,62 @@ bool ValidarVentaCredito(bd::Conexion& conexion, int idVenta) {
   }
 }
 
-double ObtenerSaldoVentaCredito(bd::Conexion& conexion, int idVenta, const QString& formatoNumero) {
-  auto cortar = [&](double v) { return RedondearConMascara(v, formatoNumero); };
-  try {
-    bd::Sentencia c = conexion.Preparar(
-        "SELECT ImporteMovimiento, ValorTipoCambio, ClaveMoneda FROM idsMovtosVentas WHERE TipoMovimiento = "
-        ":PTipo AND Referencia = :PReferencia AND TipoPagoCreCon = :PCredito AND IdVenta = :PIdVenta ORDER "
-        "BY "
-        "IdMovtoVenta LIMIT 1");
-    c.Enlazar("PTipo", kMovtoCargo)
-        .Enlazar("PReferencia", kReferenciaCargo)
-        .Enlazar("PCredito", 1)
-        .Enlazar("PIdVenta", idVenta);
-    if (!c.Siguiente()) return 0;
-    const double cargo = cortar(c.Real("ImporteMovimiento"));
-    const double tipoCargo = RedondearTipoCambio(c.Real("ValorTipoCambio"));
-    const QString clave = c.Texto("ClaveMoneda").trimmed();
+SaldoCredito CalcularSaldoCredito(double cargo, double tipoCargo, const QList<AbonoCredito>& abonos,
+                                  const MascaraLeida& numero) {
+  // The payment pages owe and count in the base currency, each amount worth
+  // its own stored rate; the balance is judged there, to the cent.
+  tipoCargo = tipoCargo > 0 ? RedondearTipoCambio(tipoCargo) : 1;
+  double pagado = 0;
+  for (const AbonoCredito& a : abonos) pagado += ValorEnMonedaBase(a.Importe, a.Tipo, numero);
+  SaldoCredito saldo;
+  saldo.Base = numero.Redondear(ValorEnMonedaBase(cargo, tipoCargo, numero) - numero.Redondear(pagado));
+  if (saldo.Base <= 0) {
+    saldo.Base = 0;
+    return saldo;
+  }
+  // Not cut to the sale currency's cents: the page owes it back at the
+  // sale's rate, and so asks the very cents left.
+  saldo.EnMoneda = saldo.Base / tipoCargo;
+  return saldo;
+}
 
-    double pagado = 0;
-    bd::Sentencia a = conexion.Preparar(
-        "SELECT ImporteMovimiento, ValorTipoCambio, ClaveMoneda, MonedaExtranjera FROM idsMovtosVentas WHERE "
-        "TipoMovimiento = :PTipo AND IdVenta = :PIdVenta ORDER BY IdMovtoVenta");
-    a.Enlazar("PTipo", kMovtoAbono).Enlazar("PIdVenta", idVenta);
-    while (a.Siguiente()) {
-      const QString extranjera = a.Texto("MonedaExtranjera").trimmed();
-      const QString moneda = extranjera.isEmpty() ? a.Texto("ClaveMoneda").trimmed() : extranjera;
-      double importe = cortar(a.Real("ImporteMovimiento"));
-      if (moneda.compare(clave, Qt::CaseInsensitive) != 0 && tipoCargo != 0)
-        importe =
-            ValorEnMonedaBase(importe, a.Real("ValorTipoCambio"), MascaraLeida(formatoNumero)) / tipoCargo;
-      pagado = importe >= cargo ? cargo : pagado + importe;
-    }
-    return cargo - pagado;
+namespace {
+
+SaldoCredito LeerSaldoVentaCredito(bd::Conexion& conexion, int idVenta, const QString& formatoNumero) {
+  bd::Sentencia c = conexion.Preparar(
+      "SELECT ImporteMovimiento, ValorTipoCambio, ClaveMoneda FROM idsMovtosVentas WHERE TipoMovimiento = "
+      ":PTipo AND Referencia = :PReferencia AND TipoPagoCreCon = :PCredito AND IdVenta = :PIdVenta ORDER "
+      "BY IdMovtoVenta LIMIT 1");
+  c.Enlazar("PTipo", kMovtoCargo)
+      .Enlazar("PReferencia", kReferenciaCargo)
+      .Enlazar("PCredito", 1)
+      .Enlazar("PIdVenta", idVenta);
+  if (!c.Siguiente()) return {};
+  const double cargo = c.Real("ImporteMovimiento");
+  const double tipoCargo = c.Real("ValorTipoCambio") > 0 ? c.Real("ValorTipoCambio") : 1;
+  const QString clave = c.Texto("ClaveMoneda").trimmed();
+
+  QList<AbonoCredito> abonos;
+  bd::Sentencia a = conexion.Preparar(
+      "SELECT ImporteMovimiento, ValorTipoCambio, ClaveMoneda FROM idsMovtosVentas WHERE TipoMovimiento = "
+      ":PTipo AND IdVenta = :PIdVenta ORDER BY IdMovtoVenta");
+  a.Enlazar("PTipo", kMovtoAbono).Enlazar("PIdVenta", idVenta);
+  while (a.Siguiente()) {
+    double tipo = a.Real("ValorTipoCambio");
+    // A row stored without its rate (a reversal) counts at the sale's own
+    // when it is in the sale's currency, and for nothing otherwise.
+    if (tipo <= 0)
+      tipo = a.Texto("ClaveMoneda").trimmed().compare(clave, Qt::CaseInsensitive) == 0 ? tipoCargo : 0;
+    abonos.append({a.Real("ImporteMovimiento"), tipo});
+  }
+  return CalcularSaldoCredito(cargo, tipoCargo, abonos, MascaraLeida(formatoNumero));
+}
+
+}  // namespace
+
+double ObtenerSaldoVentaCredito(bd::Conexion& conexion, int idVenta, const QString& formatoNumero) {
+  try {
+    return LeerSaldoVentaCredito(conexion, idVenta, formatoNumero).EnMoneda;
   } catch (const std::exception& e) {
     EscribirLogExcepciones(
         QStringLiteral(

@@ -61,11 +61,25 @@ double CambioEfectivo(double sobra, const MascaraLeida& numero);
 double ObtenerCargoTotalVenta(bd::Conexion& conexion, int idVenta);
 // The sale has a charge row of a credit sale (TipoPagoCreCon 1).
 bool ValidarVentaCredito(bd::Conexion& conexion, int idVenta);
-// What is still owed on a credit sale, in its currency: the charge less the
-// payments and reversals, each worth its amount at its own stored rate
-// (ValorEnMonedaBase) when its currency differs, amounts cut with the
-// company's number mask.
-// 0 when it is not a credit sale or on error.
+// What is still owed on a credit sale, judged where the payment pages judge
+// it: in the base currency, to the cent, the charge worth its amount at the
+// sale's rate and every payment or reversal its amount at its own stored
+// rate (ValorEnMonedaBase). A sale paid as a page asked owes nothing.
+struct AbonoCredito {
+  double Importe = 0;  // in its own currency
+  double Tipo = 1;     // its rate; 0 counts it for nothing
+};
+struct SaldoCredito {
+  double Base = 0;  // base currency, to the cent; 0 when paid
+  // The same in the sale's currency, at the sale's rate and not cut to its
+  // cents, so that a page owing it back asks Base exactly: 0 exactly when
+  // Base is.
+  double EnMoneda = 0;
+};
+SaldoCredito CalcularSaldoCredito(double cargo, double tipoCargo, const QList<AbonoCredito>& abonos,
+                                  const MascaraLeida& numero);
+// The EnMoneda of the sale's stored rows; 0 when it is not a credit sale or
+// on error (logged).
 double ObtenerSaldoVentaCredito(bd::Conexion& conexion, int idVenta, const QString& formatoNumero);
 // The sale (its local ID) has a payment row. Throws on a store error.
 bool TienePagos(bd::Conexion& conexion, int idVenta);

@@ -56,8 +56,14 @@ LNTiposCambio::Ultimo LNTiposCambio::UltimoTipoCambio(const QString& clave) {
 TResultadoTipoCambio LNTiposCambio::Vigente(const QString& clave, const QString& rutina) {
   try {
     const Ultimo ultimo = UltimoTipoCambio(clave);
-    if (ultimo.IdTipoCambio > 0 && FechaAplicaVigente(ultimo.FechaAplica, reloj_()))
-      return {ultimo.IdTipoCambio, true, ultimo.Valor};
+    if (ultimo.IdTipoCambio > 0 && FechaAplicaVigente(ultimo.FechaAplica, reloj_())) {
+      if (const std::optional<double> admitido = TipoCambioAdmitido(ultimo.Valor))
+        return {ultimo.IdTipoCambio, true, *admitido};
+      // One stored before rates were checked where they enter: the cashier
+      // is asked for a sound one rather than selling at it.
+      EscribirLogExcepciones(QStringLiteral("Tipo de cambio no admitido (Id %1): ").arg(ultimo.IdTipoCambio) +
+                             kTipoCambioNoAdmitido);
+    }
   } catch (const std::exception& e) {
     // Taken for "no rate today", the cashier would be asked to type one.
     LecturaNoHecha(
@@ -90,18 +96,20 @@ TResultadoTipoCambio LNTiposCambio::AgregarTipoCambio(const TMoneda& moneda, dou
     // empty key reads as the base currency.
     if (moneda.Clave.trimmed().isEmpty())
       throw std::invalid_argument("no se guarda un tipo de cambio sin clave de moneda");
+    const std::optional<double> admitido = TipoCambioAdmitido(valor);
+    if (!admitido) throw std::invalid_argument(kTipoCambioNoAdmitido.toStdString());
     // The key is the row id: the engine numbers the row after the highest
     // one, and the connection tells which it took.
     bd::Sentencia alta = conexion_.Preparar(
         "INSERT INTO IdsTiposCambio(Valor, FechaAplica, IdEmpresa, ClaveMoneda, IdTipoCambioWeb) "
         "VALUES(:PValor, :PFechaAplica, :PIdEmpresa, :PClaveMoneda, :PIdTipoCambioWeb)");
-    alta.Enlazar("PValor", valor)
+    alta.Enlazar("PValor", *admitido)
         .Enlazar("PFechaAplica", TextoFechaAplica(reloj_()))
         .Enlazar("PIdEmpresa", moneda.IdEmpresa)
         .Enlazar("PClaveMoneda", moneda.Clave)
         .Enlazar("PIdTipoCambioWeb", 0);
     alta.Ejecutar();
-    return {int(conexion_.UltimoIdInsertado()), true, valor};
+    return {int(conexion_.UltimoIdInsertado()), true, *admitido};
   } catch (const std::exception& e) {
     EscribirLogExcepciones(
         QStringLiteral(
@@ -113,11 +121,17 @@ TResultadoTipoCambio LNTiposCambio::AgregarTipoCambio(const TMoneda& moneda, dou
 
 TRespuesta LNTiposCambio::ModificarValorTipoCambio(int idTipoCambio, double valor) {
   TRespuesta respuesta;
+  const std::optional<double> admitido = TipoCambioAdmitido(valor);
+  if (!admitido) {
+    respuesta.IdRespuesta = -1;
+    respuesta.MensajeRespuesta = kTipoCambioNoAdmitido;
+    return respuesta;
+  }
   try {
     bd::Sentencia cambio = conexion_.Preparar(
         "UPDATE IdsTiposCambio SET Valor = :PValor WHERE IdTipoCambio = :PIdTipoCambio AND IdEmpresa = "
         ":PIdEmpresa");
-    cambio.Enlazar("PValor", RedondearTipoCambio(valor))
+    cambio.Enlazar("PValor", *admitido)
         .Enlazar("PIdTipoCambio", idTipoCambio)
         .Enlazar("PIdEmpresa", contexto_.IdEmpresaActual);
     cambio.Ejecutar();
@@ -146,19 +160,6 @@ double LNTiposCambio::ConvertirImporteMoneda(const QString& clave, double import
   const TResultadoTipoCambio tipo = Vigente(clave, QStringLiteral("ConvertirImporteMoneda"));
   if (!tipo.Vigente || tipo.Valor == 0) return 0;
   return Redondear(importe * tipoCambioVenta / tipo.Valor);
-}
-
-double LNTiposCambio::ConversionMonedaBase(const QString& clave, double importe) {
-  if (EsClaveBase(clave)) return Redondear(importe);
-  const TResultadoTipoCambio tipo = Vigente(clave, QStringLiteral("ConversionMonedaBase"));
-  return tipo.Vigente ? Redondear(importe * tipo.Valor) : 0;
-}
-
-double LNTiposCambio::ConversionMonedaParaImpuestos(const QString& clave, double importe) {
-  if (EsClaveBase(clave)) return Redondear(importe);
-  const TResultadoTipoCambio tipo = Vigente(clave, QStringLiteral("ConversionMonedaParaImpuestos"));
-  if (!tipo.Vigente || tipo.Valor == 0) return 0;
-  return Redondear(importe / tipo.Valor);
 }
 
 }  // namespace zarvo

@@ -56,13 +56,15 @@ class LNTiposCambio {
   TResultadoTipoCambio ObtenreValorTipoCambioCliente(const TMoneda& moneda);
 
   // Stores a rate typed at the terminal for the currency's company and key,
-  // dated now: its id is the highest of the whole table + 1, its
-  // IdTipoCambioWeb 0. (new id, true, value), or (-1, false, 0) on failure,
-  // also for a currency without a key (never stored, logged).
+  // dated now, as it is kept (TipoCambioAdmitido): its id is the highest of
+  // the whole table + 1, its IdTipoCambioWeb 0. (new id, true, value), or
+  // (-1, false, 0) on failure, also for a currency without a key or a rate
+  // not taken (never stored, logged).
   TResultadoTipoCambio AgregarTipoCambio(const TMoneda& moneda, double valor);
-  // A new value for a stored rate of the company, rounded to the company's
-  // decimals: 0 and "Éxito!", or -1 and "Error al modificar el valor tipo
-  // cambio" (also when no rate of the company has the id).
+  // A new value for a stored rate of the company, as it is kept
+  // (TipoCambioAdmitido): 0 and "Éxito!"; -1 and kTipoCambioNoAdmitido for a
+  // rate not taken; -1 and "Error al modificar el valor tipo cambio" when the
+  // store fails or no rate of the company has the id.
   TRespuesta ModificarValorTipoCambio(int idTipoCambio, double valor);
 
   // Conversions, rounded to the company's decimals; 0 when the key needs a
@@ -70,10 +72,6 @@ class LNTiposCambio {
   // An amount of the sale currency expressed in currency `clave`.
   double ConvertirImporteMoneda(const QString& clave, double importe, const QString& claveMonedaVenta,
                                 double tipoCambioVenta);
-  // An amount of currency `clave` expressed in the base currency.
-  double ConversionMonedaBase(const QString& clave, double importe);
-  // An amount of the base currency expressed in currency `clave`.
-  double ConversionMonedaParaImpuestos(const QString& clave, double importe);
 
   const ContextoCaja& Contexto() const { return contexto_; }
   QDateTime Ahora() const { return reloj_(); }

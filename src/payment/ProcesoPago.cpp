@@ -73,7 +73,7 @@ class Cobro {
       r_.CuadroMensaje += (r_.CuadroMensaje.isEmpty() ? QString() : QStringLiteral("\n")) + paraCajero;
   }
 
-  double TotalCortado() const { return CortarImporte(venta_.TotalVenta, venta_.Caja); }
+  double TotalCortado() const { return TotalPorPagar(venta_); }
 
   void Rechazar(const QString& mensaje) {
     r_.aspecto = Aspecto::BotonesDeVuelta;
@@ -162,7 +162,7 @@ class Cobro {
     r_.Mensaje = kMasPagos;
     r_.IdVentaCredito = idVentaCredito;
     r_.TotalVenta = saldo;
-    r_.SaldoPorPagar = CortarImporte(saldo, venta_.Caja);
+    r_.SaldoPorPagar = saldo;
   }
 
   // After a credit sale with a payment was stored.

@@ -324,12 +324,6 @@ class Redactor {
 
 }  // namespace
 
-bool PagoCubreTotalEnMoneda(double total, double importe, double tipoCambio, const QString& formatoNumero) {
-  if (tipoCambio <= 0) return false;
-  const QString mascara = QString(formatoNumero).remove(QLatin1Char(','));
-  return RedondearConMascara(total / tipoCambio, mascara) == RedondearConMascara(importe, mascara);
-}
-
 QStringList ComponerTicket(const VentaTicket& venta, const ContextoTicket& contexto) {
   return Redactor(venta, contexto).Redactar();
 }

@@ -88,8 +88,4 @@ struct ContextoTicket {
 // lines.
 QStringList ComponerTicket(const VentaTicket& venta, const ContextoTicket& contexto);
 
-// A foreign-currency payment covers the total when total / tipoCambio, cut to
-// the company's decimals, equals the amount paid.
-bool PagoCubreTotalEnMoneda(double total, double importe, double tipoCambio, const QString& formatoNumero);
-
 }  // namespace zarvo

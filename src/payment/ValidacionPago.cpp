@@ -28,7 +28,7 @@ double TipoCambioDeClave(const QString& clave, const ContextoCaja& caja, TiposCa
 ValidacionPago Rechazo(const VentaPorCobrar& venta, QString mensaje, QList<double> tipos) {
   ValidacionPago v;
   v.Aceptado = false;
-  v.SaldoPorPagar = CortarImporte(venta.TotalVenta, venta.Caja);
+  v.SaldoPorPagar = TotalPorPagar(venta);
   v.Mensaje = std::move(mensaje);
   v.TipoCambioFila = std::move(tipos);
   return v;
@@ -58,6 +58,10 @@ double CortarImporte(double importe, const ContextoCaja& caja) {
   return RedondearConMascara(importe, caja.FormatoNumero);
 }
 
+double TotalPorPagar(const VentaPorCobrar& venta) {
+  return venta.IdVentaCredito > 0 ? venta.TotalVenta : CortarImporte(venta.TotalVenta, venta.Caja);
+}
+
 QString ImporteMonedaSinEspacios(double importe, const ContextoCaja& caja) {
   QString mascara = caja.FormatoMoneda;
   mascara.remove(QLatin1Char(' '));
@@ -71,23 +75,6 @@ double ConvertirImporteMoneda(const QString& clave, double importe, const VentaP
   if (clave == venta.ClaveMonedaVenta) return CortarImporte(importe, caja);
   const double tipo = TipoCambioDeClave(clave, caja, tipos);
   return tipo > 0 ? CortarImporte(importe * venta.TipoCambioVenta / tipo, caja) : 0;
-}
-
-double ConversionMonedaBase(const QString& clave, double importe, const ContextoCaja& caja,
-                            TiposCambioVenta& tipos) {
-  return CortarImporte(importe * TipoCambioDeClave(clave, caja, tipos), caja);
-}
-
-bool ImporteTextoCoincide(const QString& clave, const QString& texto2, const QString& texto, double importe) {
-  QString numero = texto;
-  numero.remove(QLatin1Char(','));
-  if (!texto2.isEmpty()) numero.remove(texto2);
-  if (!clave.isEmpty()) numero.remove(clave);
-  numero.remove(QLatin1Char('$'));
-  numero.remove(QLatin1Char(' '));
-  bool ok = false;
-  const double leido = numero.toDouble(&ok);
-  return ok && leido == importe;
 }
 
 QList<double> TiposCambioCatalogo(const VentaPorCobrar& venta, TiposCambioVenta& tipos) {

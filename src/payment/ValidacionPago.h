@@ -34,6 +34,11 @@ std::optional<double> LeerImporteCapturado(const QString& texto);
 // The amount cut to the company's decimals (its number mask).
 double CortarImporte(double importe, const ContextoCaja& caja);
 
+// What a refused payment leaves to pay, in the sale's currency: its total
+// cut to the company's decimals; a stored credit sale's balance as read,
+// which is owed back at the sale's rate to the cent.
+double TotalPorPagar(const VentaPorCobrar& venta);
+
 // The money mask without blanks ("$10.00"), as the balance texts write it.
 QString ImporteMonedaSinEspacios(double importe, const ContextoCaja& caja);
 
@@ -42,15 +47,6 @@ QString ImporteMonedaSinEspacios(double importe, const ContextoCaja& caja);
 // another one divides by its rate of today; 0 when it has none.
 double ConvertirImporteMoneda(const QString& clave, double importe, const VentaPorCobrar& venta,
                               TiposCambioVenta& tipos);
-// An amount of currency `clave` expressed in the base currency; 0 when a
-// foreign key has no rate of today.
-double ConversionMonedaBase(const QString& clave, double importe, const ContextoCaja& caja,
-                            TiposCambioVenta& tipos);
-
-// The caption `texto` with every ",", `texto2` (the form's name), `clave`,
-// "$" and blank removed reads as `importe`: the customer paid exactly the
-// converted total the caption shows.
-bool ImporteTextoCoincide(const QString& clave, const QString& texto2, const QString& texto, double importe);
 
 // Per catalogue row, the rate that turns its amount into the base currency:
 // 1 for the base currency, 0 for a foreign key without a rate of today.

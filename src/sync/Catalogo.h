@@ -117,6 +117,9 @@ struct Catalogo {
   // Runs under the row's guard just before its insert (after the delete
   // of its replaced row), to make room for it.
   std::function<void(const R&)> antesDeInsertar = {};
+  // A row the terminal does not take gives the words why: it is not
+  // stored, it is logged and shown, and the rest of the answer goes on.
+  std::function<std::optional<QString>(const R&)> rechazo = {};
 };
 
 // A call under the given policy.
@@ -279,7 +282,10 @@ bool GuardarCatalogo(ContextoDescarga& c, const Catalogo<R>& p, QList<R>* guarda
   };
 
   const auto guardar = [&](const R& fila) {
-    if (p.baja && p.baja(fila)) {
+    if (const std::optional<QString> motivo = p.rechazo ? p.rechazo(fila) : std::nullopt) {
+      EscribirLogExcepciones(falloInsertar + *motivo);
+      Avisar(c, *motivo);
+    } else if (p.baja && p.baja(fila)) {
       if (porBusqueda) borrado->Ejecutar(fila);
     } else {
       if (p.reemplazo == Reemplazo::PorFila) borrado->Ejecutar(fila);

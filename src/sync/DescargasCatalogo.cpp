@@ -24,6 +24,7 @@
 #include "core/Dispositivo.h"
 #include "core/Logs.h"
 #include "core/modules/LNFormasPagoPorCaja.h"
+#include "payment/TiposCambio.h"
 #include "sync/Catalogo.h"
 #include "sync/EscrituraSoap.h"
 #include "sync/PantallaSincronizacion.h"
@@ -445,7 +446,9 @@ void ActualizarTiposCambio(ContextoDescarga& c) {
           },
       .mapa = {"IdsTiposCambio",
                {{"IdTipoCambio", Campo(&R::IdTipoCambio)},
-                {"Valor", Campo(&R::Valor)},
+                {"Valor",
+                 Campo(&R::Valor,
+                       [](const soap::Decimal& v) -> Valor { return RedondearTipoCambio(v.ToDouble()); })},
                 {"FechaAplica", Campo(&R::FechaAplica)},
                 {"IdEmpresa", Campo(&R::IdEmpresa)},
                 {"ClaveMoneda", Campo(&R::ClaveMoneda)},
@@ -459,6 +462,13 @@ void ActualizarTiposCambio(ContextoDescarga& c) {
       .aviso = Aviso::Nunca,
       .falloInsertar = QStringLiteral("Error al insertar IdsTiposCambio: "),
       .antesDeInsertar = [&c](const R& fila) { MoverTipoCambioLocal(c.conexion, fila.IdTipoCambio); },
+      .rechazo = [](const R& fila) -> std::optional<QString> {
+        if (TipoCambioAdmitido(fila.Valor.ToDouble())) return std::nullopt;
+        return QStringLiteral("No se guardó el tipo de cambio %1 de %2 (Id %3): ")
+                   .arg(fila.Valor.Texto(), fila.ClaveMoneda)
+                   .arg(fila.IdTipoCambio) +
+               kTipoCambioNoAdmitido;
+      },
   };
 
   GuardarCatalogo(c, d);

@@ -1,5 +1,8 @@
 #include "sync/PiezasVenta.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "core/modules/LNUtilerias.h"
 #include "core/store/BaseDatos.h"
 #include "payment/LNMovtos.h"
@@ -38,6 +41,49 @@ std::pair<double, QString> Cargo(bd::Conexion& conexion, const TPedido& v, bool 
   return {importe, modalidad};
 }
 
+namespace {
+
+// What the sale's charge rows are worth in base currency; nullopt when it
+// has none.
+std::optional<double> CargoEnMonedaBase(bd::Conexion& conexion, const QString& numeroOrden,
+                                        const MascaraLeida& numero) {
+  bd::Sentencia s = conexion.Preparar(
+      "SELECT ImporteMovimiento, ValorTipoCambio FROM IdsMovtosVentas WHERE NumeroOrdenPedido = :POrden AND "
+      "TipoMovimiento = :PTipo AND Referencia = :PReferencia COLLATE NOCASE");
+  s.Enlazar("POrden", numeroOrden).Enlazar("PTipo", kMovtoCargo).Enlazar("PReferencia", kReferenciaCargo);
+  std::optional<double> cargo;
+  while (s.Siguiente()) {
+    const double tipo = s.Real("ValorTipoCambio");
+    cargo = cargo.value_or(0) + ValorEnMonedaBase(s.Real("ImporteMovimiento"), tipo > 0 ? tipo : 1, numero);
+  }
+  return cargo;
+}
+
+// A sale stored by a version that kept the fraction a foreign amount brought
+// over the balance has payments worth more than its charge and the change
+// stored: that excess was owed back, and goes up as change on its last
+// foreign cash row, to the cent and never more than that row brought, so
+// that the sale adds up at the back office. Pesos always had their change.
+void CambioSobrante(QList<PagoVenta>& pagos, double cargo, const MascaraLeida& numero) {
+  const auto valor = [&numero](const PagoVenta& p) {
+    return ValorEnMonedaBase(p.Importe, p.ValorTipoCambio > 0 ? p.ValorTipoCambio : 1, numero);
+  };
+  double neto = 0;
+  PagoVenta* extranjero = nullptr;
+  for (PagoVenta& p : pagos) {
+    neto += valor(p) - p.Cambio;
+    if (p.TipoPago.compare(kTipoPagoEfectivo, Qt::CaseInsensitive) == 0 && p.ValorTipoCambio > 0 &&
+        p.ValorTipoCambio != 1)
+      extranjero = &p;
+  }
+  const double sobra = numero.Redondear(neto - cargo);
+  if (sobra <= 0 || !extranjero) return;
+  const double cabe = numero.Redondear(valor(*extranjero) - extranjero->Cambio);
+  extranjero->Cambio = numero.Redondear(extranjero->Cambio + std::min(sobra, cabe));
+}
+
+}  // namespace
+
 QList<PagoVenta> LeerPagos(bd::Conexion& conexion, const TPedido& venta) {
   const MascaraLeida numero(CargarFormatoDecimales(conexion, venta.IdEmpresa).FormatoNumero);
   bd::Sentencia s = conexion.Preparar(
@@ -59,6 +105,8 @@ QList<PagoVenta> LeerPagos(bd::Conexion& conexion, const TPedido& venta) {
     p.Cambio = LeerEfectivo(p.Importe, p.ValorTipoCambio, p.Cambio, numero).Cambio;
     pagos.append(p);
   }
+  if (const std::optional<double> cargo = CargoEnMonedaBase(conexion, venta.NumeroOrden, numero))
+    CambioSobrante(pagos, *cargo, numero);
   return pagos;
 }
 

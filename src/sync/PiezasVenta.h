@@ -31,8 +31,9 @@ struct PagoVenta {
 };
 
 // The sale's payments (by its order number), in the order sent; each
-// row's change as the cut counts it (LeerEfectivo), so that the sale and
-// its cut go up with the same. Throws when the store fails.
+// row's change as the cut counts it (LeerEfectivo), and what payments of an
+// older version brought over the sale's charge without change as change of
+// its last foreign cash row. Throws when the store fails.
 QList<PagoVenta> LeerPagos(bd::Conexion& conexion, const TPedido& venta);
 
 // The sale's charge: amount and payment mode ("1" credit, "2" cash, "0" none).

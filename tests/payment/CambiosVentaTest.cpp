@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "AlmacenVenta.h"
+#include "VentaCobroPrueba.h"
 #include "core/LecturaFallida.h"
+#include "core/formats/Mascaras.h"
 #include "payment/AlmacenCobroBD.h"
+#include "payment/CobroEnCurso.h"
 #include "payment/LNMovtos.h"
 #include "payment/LNPedidos.h"
 #include "payment/LNPedidosDetalle.h"
+#include "payment/ValidacionPago.h"
 
 using namespace zarvo;
 
@@ -204,6 +208,122 @@ INSTANTIATE_TEST_SUITE_P(Casos, SaldoCredito,
                                            CasoSaldo{"Dolares", 1000, {{"USD", 20}}, 650},
                                            CasoSaldo{"SinPagos", 1000, {}, 1000}),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+// A credit sale in dollars (10.00 at 17.2534 is 172.53 pesos): its
+// balance is judged as the page judges a payment, in pesos to the cent, each
+// row at its own rate; a reversal without a rate counts at the sale's in its
+// currency and for nothing in another.
+TEST_F(CambiosVenta, ADollarCreditSaleOwesWhatThePagesCount) {
+  const struct {
+    const char* caso;
+    QList<std::tuple<const char*, double, double, const char*>> abonos;  // key, amount, rate, reference
+    double saldoPesos;
+  } casos[] = {
+      {"paid the pesos the page asks", {{"MXN", 172.53, 1, "PAGO"}}, 0},
+      {"paid the dollars themselves", {{"USD", 10, 17.2534, "PAGO"}}, 0},
+      {"paid in two, pesos then dollars", {{"MXN", 100, 1, "PAGO"}, {"USD", 4.21, 17.2534, "PAGO"}}, 0},
+      {"a cent short in pesos", {{"MXN", 172.52, 1, "PAGO"}}, 0.01},
+      {"a cent short in dollars", {{"USD", 9.99, 17.2534, "PAGO"}}, 0.17},
+      {"dollars at today's lower rate", {{"USD", 10, 17.25, "PAGO"}}, 0.03},
+      {"100 pesos", {{"MXN", 100, 1, "PAGO"}}, 72.53},
+      {"a reversal in dollars", {{"USD", 4, 0, "CANCELACION"}}, 103.52},
+      {"a reversal in pesos", {{"MXN", 100, 0, "CANCELACION"}}, 172.53},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    conexion.Ejecutar("DELETE FROM idsMovtosVentas");
+    MovimientoCargo cargo;
+    cargo.Importe = 10;
+    cargo.IdVenta = 7;
+    cargo.Credito = true;
+    cargo.ValorTipoCambio = 17.2534;
+    cargo.ClaveMoneda = QStringLiteral("USD");
+    AgregarCargoVenta(conexion, cargo);
+    for (const auto& [clave, importe, tipo, referencia] : caso.abonos) {
+      bd::Sentencia s = conexion.Preparar(
+          "INSERT INTO idsMovtosVentas (TipoMovimiento, ImporteMovimiento, IdVenta, Referencia, "
+          "ValorTipoCambio, ClaveMoneda) VALUES ('A', :PImporte, 7, :PReferencia, :PTipo, :PClave)");
+      s.Enlazar("PImporte", importe).Enlazar("PReferencia", QString::fromLatin1(referencia));
+      s.Enlazar("PClave", QString::fromLatin1(clave));
+      if (tipo > 0)
+        s.Enlazar("PTipo", tipo);
+      else
+        s.EnlazarNulo("PTipo");
+      s.Ejecutar();
+    }
+    const double saldo = ObtenerSaldoVentaCredito(conexion, 7, QStringLiteral("#,##0.00"));
+    EXPECT_DOUBLE_EQ(saldo, caso.saldoPesos / 17.2534);
+    // Owed back at the sale's rate, it is the pesos left to the cent.
+    EXPECT_DOUBLE_EQ(RedondearConMascara(saldo * 17.2534, QStringLiteral("0.00")), caso.saldoPesos);
+  }
+}
+
+// Every charge of 1.00 to 100.00 dollars at 17.2534 and at 17.25, paid on
+// the page as it proposes (the pesos it owes, the dollars that cover them):
+// no balance. A cent short: a balance, which the next payment's page owes
+// back to the cent and which its proposal then settles. The balance is 0
+// exactly when the page calls the sale paid.
+TEST(SaldoCreditoEnDolares, IsZeroExactlyWhenThePageCallsTheSalePaid) {
+  using namespace zarvo::pruebas;
+  const MascaraLeida numero(QStringLiteral("#,##0.00"));
+  QStringList fallas;
+  const auto falla = [&fallas](const QString& texto) {
+    if (fallas.size() < 10) fallas << texto;
+  };
+  const ContextoCaja caja = VentaDeCien().Caja;
+  for (const double tipo : {17.2534, 17.25}) {
+    TiposCambioFijos hoy({{QStringLiteral("USD"), tipo}});
+    const MonedaCobro dolar{QStringLiteral("USD"), 2, tipo};
+    // The page's check of one amount typed in one row against what `cobro` owes.
+    const auto pagar = [&](const CobroEnCurso& cobro, int idVentaCredito, Forma forma, double importe) {
+      VentaPorCobrar v = VentaDeCien();
+      v.Tipo = TipoPagoVenta::Credito;
+      v.ClaveMonedaVenta = QStringLiteral("USD");
+      v.TipoCambioVenta = tipo;
+      v.TotalVenta = cobro.Total();
+      v.SaldoPorPagar = cobro.SaldoPorPagar();
+      v.IdVentaCredito = idVentaCredito;
+      v.Catalogo.Formas[forma].Importe = QString::number(importe, 'f', 2);
+      const ValidacionPago r = ValidaCantidadesCapturadas(v, hoy);
+      return std::pair{r, AbonoCredito{importe, r.TipoCambioFila.value(forma)}};
+    };
+    for (int centavos = 100; centavos <= 10000; ++centavos) {
+      const double cargo = centavos / 100.0;
+      CobroEnCurso cobro(caja);
+      cobro.AbrirVenta(cargo, dolar, {});
+      const double pesos = cobro.TotalMonedaBase();
+      const double dolares = ImporteQueCubre(pesos, tipo, numero);
+      for (const auto& [forma, importe] : {std::pair{kEfectivo, pesos}, std::pair{kDolares, dolares}})
+        for (const double corto : {0.0, 0.01}) {
+          const QString caso = QStringLiteral("%1 USD at %2, %3 in row %4")
+                                   .arg(cargo)
+                                   .arg(tipo)
+                                   .arg(importe - corto)
+                                   .arg(int(forma));
+          const auto [pagina, abono] = pagar(cobro, 0, forma, importe - corto);
+          const zarvo::SaldoCredito saldo = CalcularSaldoCredito(cargo, tipo, {abono}, numero);
+          const double resta = pagina.SaldoPorPagar > 0 ? pagina.SaldoPorPagar : 0;
+          if (!pagina.Aceptado || saldo.Base != resta || (saldo.EnMoneda > 0) != (resta > 0) ||
+              (corto == 0) != (resta == 0))
+            falla(caso + QStringLiteral(": page %1, balance %2 (%3 USD)")
+                             .arg(pagina.SaldoPorPagar)
+                             .arg(saldo.Base)
+                             .arg(saldo.EnMoneda));
+          if (resta == 0) continue;
+          // The next payment, on the stored balance, as the page proposes it.
+          CobroEnCurso sigue(caja);
+          sigue.AbrirCredito(7, saldo.EnMoneda, dolar);
+          if (sigue.TotalMonedaBase() != saldo.Base)
+            falla(caso + QStringLiteral(": owed back %1").arg(sigue.TotalMonedaBase()));
+          const auto [otra, segundo] = pagar(sigue, 7, kEfectivo, sigue.TotalMonedaBase());
+          const zarvo::SaldoCredito despues = CalcularSaldoCredito(cargo, tipo, {abono, segundo}, numero);
+          if (otra.SaldoPorPagar != 0 || despues.Base != 0 || despues.EnMoneda != 0)
+            falla(caso + QStringLiteral(": then %1, balance %2").arg(otra.SaldoPorPagar).arg(despues.Base));
+        }
+    }
+  }
+  EXPECT_EQ(fallas, QStringList());
+}
 
 TEST_F(CambiosVenta, ACashSaleHasNoCreditBalance) {
   const VentaPorCobrar venta = Venta({Efectivo(QStringLiteral("550"))});

@@ -132,7 +132,9 @@ TEST(CobroEnCurso, AStoredCreditSaleOwesItsBalanceInItsCurrency) {
   EXPECT_EQ(cobro.IdVentaConsultada(), 31);
   EXPECT_FALSE(cobro.VentaDescuentoTotal());
   EXPECT_EQ(cobro.Total(), 12.345);
-  EXPECT_EQ(cobro.SaldoPorPagar(), 12.35);
+  // Not cut to the dollar cent: owed back at the sale's rate it is the
+  // pesos left, 216.04 (12.35 dollars would be 216.13).
+  EXPECT_EQ(cobro.SaldoPorPagar(), 12.345);
   EXPECT_EQ(cobro.Moneda().Clave, QStringLiteral("USD"));
   EXPECT_EQ(cobro.TotalMonedaBase(), 216.04);  // 12.345 * 17.5 = 216.0375
 
@@ -141,7 +143,7 @@ TEST(CobroEnCurso, AStoredCreditSaleOwesItsBalanceInItsCurrency) {
   EXPECT_EQ(cobro.IdVentaCredito(), 32);
   EXPECT_EQ(cobro.Total(), 50);
   EXPECT_EQ(cobro.Moneda().Clave, QStringLiteral("USD"));
-  EXPECT_EQ(cobro.SaldoPorPagar(), 12.35);
+  EXPECT_EQ(cobro.SaldoPorPagar(), 12.345);
   EXPECT_EQ(cobro.TotalMonedaBase(), 216.04);
 }
 

@@ -543,18 +543,4 @@ TEST_F(TicketVenta, AStoreFailureIsShownAndGivesNoTicket) {
   EXPECT_EQ(avisos.mensajes[1], QStringLiteral("Ocurrió un error al generar el ticket"));
 }
 
-TEST(PagoCubreTotal, ComparesAtTheCompanysDecimals) {
-  struct {
-    double total, importe, tipo;
-    bool cubre;
-  } casos[] = {{60, 3.43, 17.5, true},
-               {60, 3.42, 17.5, false},
-               {60, 3.44, 17.5, false},
-               {100, 100, 1, true},
-               {60, 3.43, 0, false}};
-  for (const auto& c : casos)
-    EXPECT_EQ(PagoCubreTotalEnMoneda(c.total, c.importe, c.tipo, QStringLiteral("#,##0.00")), c.cubre)
-        << c.total << " " << c.importe << " " << c.tipo;
-}
-
 }  // namespace

@@ -76,6 +76,10 @@ TEST_F(MexicoEnIngles, ARateIsValidOnTheLocalDayItAppliesTo) {
       {"unreadable date", {{4, 17.1, "2024-03-05 16:00:00"}}, "USD", {-1, false, 0}},
       {"empty date", {{4, 17.1, ""}}, "USD", {-1, false, 0}},
       {"another company's rate", {{4, 17.1, "05/03/2024 16:00:00", 2}}, "USD", {-1, false, 0}},
+      // Stored before rates were checked where they enter: asked for again.
+      {"a rate beyond any currency", {{4, 1e300, "05/03/2024 16:00:00"}}, "USD", {-1, false, 0}},
+      {"a rate of nothing at six decimals", {{4, 4e-7, "05/03/2024 16:00:00"}}, "USD", {-1, false, 0}},
+      {"a rate read to six decimals", {{4, 17.2534129, "05/03/2024 16:00:00"}}, "USD", {4, true, 17.253413}},
       {"no rate at all", {}, "USD", {-1, false, 0}},
       {"base currency, without rows", {}, "MXN", {0, true, 1}},
       {"base currency, with an old row of its key", {{4, 2, "01/01/2020 00:00:00"}}, "MXN", {0, true, 1}},
@@ -234,14 +238,6 @@ TEST(TiposCambio, ConversionsUseTodaysRateAndGiveZeroWithoutOne) {
   a.Tipo(4, 17.5, QStringLiteral("05/03/2024 16:00:00"));
   a.Tipo(5, 20.3, QStringLiteral("04/03/2024 16:00:00"), 1, QStringLiteral("EUR"));
   const QString mxn = QStringLiteral("MXN"), usd = QStringLiteral("USD"), eur = QStringLiteral("EUR");
-
-  EXPECT_DOUBLE_EQ(a.tipos.ConversionMonedaBase(mxn, 100.005), 100.01);
-  EXPECT_DOUBLE_EQ(a.tipos.ConversionMonedaBase(usd, 10.01), 175.18);  // 175.175
-  EXPECT_DOUBLE_EQ(a.tipos.ConversionMonedaBase(eur, 10), 0);
-
-  EXPECT_DOUBLE_EQ(a.tipos.ConversionMonedaParaImpuestos(mxn, 16), 16);
-  EXPECT_DOUBLE_EQ(a.tipos.ConversionMonedaParaImpuestos(usd, 16), 0.91);  // 0.914...
-  EXPECT_DOUBLE_EQ(a.tipos.ConversionMonedaParaImpuestos(eur, 16), 0);
 
   // A sale in dollars at 17.5: to pesos, to itself, to a third currency.
   EXPECT_DOUBLE_EQ(a.tipos.ConvertirImporteMoneda(mxn, 10, usd, 17.5), 175);

@@ -212,30 +212,6 @@ TEST(ValidaCantidadesCapturadas, BlanksAroundAnAmountAreIgnoredAndAnAmountOutOfR
   EXPECT_FALSE(LeerImporteCapturado(QString::fromStdString(infinito)).has_value());
 }
 
-// The caption of a foreign form is its name, key and converted total; only
-// that number, whole, matches.
-TEST(ImporteTextoCoincide, MatchesTheNumberLeftInTheCaption) {
-  const struct {
-    const char* clave;
-    const char* nombre;
-    const char* etiqueta;
-    double importe;
-    bool coincide;
-  } casos[] = {
-      {"USD", "Dólares", "Dólares USD $5.71", 5.71, true},
-      {"USD", "Dólares", "Dólares USD $5.71", 5.7, false},
-      {"USD", "Dólares", "Dólares USD $1,234.5", 1234.5, true},
-      {"USD", "Dólares 2", "Dólares 2 USD $40", 40, true},
-      {"EUR", "Euros", "Euros EUR $", 0, false},
-      {"USD", "Dólares", "Dólares", 0, false},
-  };
-  for (const auto& c : casos)
-    EXPECT_EQ(ImporteTextoCoincide(QString::fromUtf8(c.clave), QString::fromUtf8(c.nombre),
-                                   QString::fromUtf8(c.etiqueta), c.importe),
-              c.coincide)
-        << c.etiqueta << " / " << c.importe;
-}
-
 // What the panel shows once the amounts passed: the balance still owed or
 // the change, in the company's masks; "more payments" reads the balance text.
 TEST(ValidaCantidadesEjecuta, ShowsTheBalanceOrTheChange) {

@@ -1796,15 +1796,15 @@ TEST(EnvioCortes, EveryCutSendsWhatItPrinted) {
          d.Subir();
        },
        {"3:2@17.25"}},
+      // As an older version stored it, without change: the sale goes up with
+      // the 0.08 over as change, the cut with what the drawer holds.
       {"paid whole in dollars a few cents above the charge",
        [](DiaCaja& d) {
          d.Venta("1", 37.70, {DiaCaja::Dolares(2.19)});
          d.Cortar();
          d.Subir();
        },
-       {"3:2.19@17.25"},
-       false,
-       {"AgregarPagoPorPedidoRetId: pedido 157 pagado 37.7775 de 37.7"}},
+       {"3:2.19@17.25"}},
       {"a sale whose seller the company's list lacks, and one with no seller",
        [](DiaCaja& d) {
          d.Venta("1", 20, {DiaCaja::Pago("Efectivo", 20)});

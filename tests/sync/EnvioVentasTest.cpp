@@ -986,6 +986,51 @@ TEST(EnvioVentas, CreditSalePaidLaterSendsItsPayment) {
   EXPECT_EQ(LeerBanderas(t, id).pendiente, QStringLiteral("0"));
 }
 
+// A sale of 37.70 paid with 2.19 dollars at 17.25 (37.78): stored by the
+// version that kept the fraction over without change, it goes up with that
+// excess as change, as a sale of today does; nothing else gains change.
+TEST(EnvioVentas, AnOldRowsFractionOverGoesUpAsChange) {
+  const struct {
+    const char* caso;
+    QList<PagoGuardado> pagos;
+    int tipoPagoCreCon;
+    QStringList cambios;  // as sent, payment by payment
+  } casos[] = {
+      {"stored without change",
+       {{QStringLiteral("Efectivo"), 2.19, 0, QStringLiteral("USD"), 17.25, QStringLiteral("Dolar")}},
+       2,
+       {QStringLiteral("0.08")}},
+      {"stored with its change",
+       {{QStringLiteral("Efectivo"), 2.19, 0.08, QStringLiteral("USD"), 17.25, QStringLiteral("Dolar")}},
+       2,
+       {QStringLiteral("0.08")}},
+      {"pesos and dollars, the dollars take it",
+       {{QStringLiteral("Efectivo"), 20, 0},
+        {QStringLiteral("Efectivo"), 1.04, 0, QStringLiteral("USD"), 17.25, QStringLiteral("Dolar")}},
+       2,
+       {QStringLiteral("0"), QStringLiteral("0.24")}},
+      {"a credit sale paid in part",
+       {{QStringLiteral("Efectivo"), 1.04, 0, QStringLiteral("USD"), 17.25, QStringLiteral("Dolar")}},
+       1,
+       {QStringLiteral("0")}},
+      {"paid by card", {{QStringLiteral("Tarjeta de crédito"), 37.7, 0}}, 2, {QStringLiteral("0")}},
+  };
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.caso);
+    TiendaEnvio t;
+    VentaGuardada v = VentaFixture();
+    v.Lineas = {{101, 1, 37.7, 37.7, 37.7, 0}};
+    v.Pagos = caso.pagos;
+    v.TipoPagoCreCon = caso.tipoPagoCreCon;
+    const int id = t.ventas.Guardar(v);
+    ASSERT_TRUE(t.Correr(kGenerada, id).Correcto);
+    QStringList cambios;
+    for (const auto& pago : t.De(P)) cambios << pago.Parametro("cambio");
+    EXPECT_EQ(cambios, caso.cambios);
+    EXPECT_EQ(t.backoffice.AnomaliasVentas(), QStringList());
+  }
+}
+
 TEST(EnvioVentas, OnDemandSenderSendsStoredRateAndOriginalPrice) {
   TiendaEnvio t;
   VentaGuardada v = VentaFixture();

@@ -4,6 +4,7 @@
 #include "backoffice/TransporteFalso.h"
 #include "core/store/BaseDatos.h"
 #include "core/store/EsquemaBD.h"
+#include "payment/TiposCambio.h"
 #include "support/CarpetaProgramaTemporal.h"
 #include "sync/DescargasCatalogo.h"
 
@@ -45,7 +46,6 @@ struct TiendaTipos {
     parametros.urlServiciosWeb = QStringLiteral("http://backoffice/");
     auto transporte = std::make_shared<TransporteFalso>();
     parametros.transporte = transporte;
-    PantallaGrabadora pantalla;
     transporte->Responder(SobreRespuesta(QStringLiteral("ObtenerTiposCambio"), tipos));
     bd::Transaccion transaccion(conexion);
     sync::ContextoDescarga c(conexion, parametros, pantalla);
@@ -63,6 +63,7 @@ struct TiendaTipos {
     return filas;
   }
 
+  PantallaGrabadora pantalla;
   pruebas::CarpetaProgramaTemporal carpeta;
   bd::Conexion conexion = bd::Conexion::Abrir(carpeta.Archivo(QStringLiteral("tienda.s3db")), "clave");
 };
@@ -101,4 +102,26 @@ TEST(TiposCambioDescarga, ARateWithoutAKeyIsNeitherMovedNorDownloaded) {
   CrearIndicesBD(t.conexion);
   t.Descargar(TipoCambio(0, "0", "") + TipoCambio(5, "17.5", "USD") + TipoCambio(6, "19.75", " "));
   EXPECT_EQ(t.Filas(), (std::vector<Fila>{{5, 17.5, QStringLiteral("USD"), 5}}));
+}
+
+// A rate enters as it is kept, to six decimals; one that is nothing there,
+// or beyond any currency, is refused by name and the rest goes on.
+TEST(TiposCambioDescarga, ARateIsKeptToSixDecimalsAndAnUnsoundOneIsRefused) {
+  TiendaTipos t;
+  const QByteArray enorme = "1" + QByteArray(300, '0');
+  EXPECT_FALSE(t.Descargar(TipoCambio(0, "0", "") + TipoCambio(1, enorme.constData(), "USD") +
+                           TipoCambio(2, "17.2534129", "USD") + TipoCambio(3, "0.0000004", "EUR") +
+                           TipoCambio(4, "0", "EUR") + TipoCambio(5, "-17.25", "EUR") +
+                           TipoCambio(6, "1000000.01", "EUR") + TipoCambio(7, "1000000", "JPY")));
+  EXPECT_EQ(t.Filas(), (std::vector<Fila>{{2, 17.253413, QStringLiteral("USD"), 2},
+                                          {7, 1000000, QStringLiteral("JPY"), 7}}));
+  ASSERT_EQ(t.pantalla.mensajes.size(), 5);
+  for (const QString& m : t.pantalla.mensajes)
+    EXPECT_TRUE(m.endsWith(kTipoCambioNoAdmitido)) << m.toStdString();
+  EXPECT_TRUE(t.pantalla.mensajes[0].startsWith(QStringLiteral("No se guardó el tipo de cambio ") +
+                                                QLatin1String(enorme) + QStringLiteral(" de USD (Id 1)")))
+      << t.pantalla.mensajes[0].toStdString();
+  EXPECT_TRUE(t.pantalla.mensajes[1].startsWith(
+      QStringLiteral("No se guardó el tipo de cambio 0.0000004 de EUR (Id 3)")))
+      << t.pantalla.mensajes[1].toStdString();
 }

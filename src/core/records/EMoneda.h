@@ -30,7 +30,6 @@ struct TDatosMonedaVenta {
   double ValorTipoCambio = 0;
   double ImporteAPagar = 0;
   double SaldoVenta = 0;
-  double DRTipoCambio = 0;
 };
 
 using AMoneda = QList<TMoneda>;

@@ -103,9 +103,17 @@ void EdicionTipoCambioVenta::spdbtnEditarTipoCambioVentaClick() {
     edtTipoCambioVenta->setFocus();
     return;
   }
+  // Kept as typed to six decimals (a rate of four is not the shop's two);
+  // one that rounds to nothing or is beyond any currency is refused.
+  const std::optional<double> admitido = TipoCambioAdmitido(*tecleado);
+  if (!admitido) {
+    avisos_.Mostrar(kTipoCambioNoAdmitido);
+    MostrarValor();
+    edtTipoCambioVenta->setFocus();
+    return;
+  }
   const QString mascara = tiposCambio_.Contexto().FormatoNumero;
-  // Kept as typed: a rate of four decimals is not the shop's two.
-  const double valor = RedondearTipoCambio(*tecleado);
+  const double valor = *admitido;
   if (valor == tipoCambio_) {
     SalirEdicion();
     return;

@@ -117,6 +117,13 @@ void RecValorTipoCambio::spdbtnAceptarTipoCambioClick() {
     edtTipoCambio->setFocus();
     return;
   }
+  // Kept to six decimals: what would round to nothing, or is beyond any
+  // currency, never reaches a sale.
+  if (!TipoCambioAdmitido(*valor)) {
+    tienda_.avisos().Mostrar(kTipoCambioNoAdmitido);
+    edtTipoCambio->setFocus();
+    return;
+  }
   TMoneda moneda;
   moneda.IdEmpresa = tiposCambio_.Contexto().IdEmpresaActual;
   moneda.Clave = ClaveMoneda();

@@ -119,8 +119,6 @@ std::optional<TMoneda> CalcularImportesMonedasVenta(const TPedido& pedido, ADato
     // foreign amount never leaves the sale short, and its excess is change.
     moneda.ImporteAPagar = ImporteQueCubre(base, moneda.ValorTipoCambio, numero);
     moneda.SaldoVenta = saldoVenta;
-    // What that amount brings beyond the balance shows as a negative remainder.
-    moneda.DRTipoCambio = r(base - ValorEnMonedaBase(moneda.ImporteAPagar, moneda.ValorTipoCambio, numero));
   }
   return std::nullopt;
 }

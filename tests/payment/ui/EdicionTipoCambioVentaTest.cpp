@@ -60,7 +60,7 @@ TEST(EdicionTipoCambioVenta, ShowsTheSaleRateReadOnlyUntilTheButtonIsPressed) {
 TEST(EdicionTipoCambioVenta, TheSecondPressStoresOrRefusesTheTypedRate) {
   struct Caso {
     const char* texto;
-    const char* mensaje;  // null: none
+    QString mensaje;  // empty: none
     bool sigueEditando;
     double tipoCambio;          // the sale's rate afterwards
     const char* mostrado;       // the field afterwards
@@ -69,13 +69,17 @@ TEST(EdicionTipoCambioVenta, TheSecondPressStoresOrRefusesTheTypedRate) {
   };
   // A rate is kept as typed, not cut to the company's decimals.
   const Caso casos[] = {
-      {"", nullptr, true, 17.5, "", false},
-      {"abc", "Favor de ingresar un valor válido!", true, 17.5, "17.50", false},
-      {"0", "Favor de ingresar una cantidad mayor a 0", true, 17.5, "17.50", false},
-      {"17.5", nullptr, false, 17.5, "17.5", false},
-      {"17.504", nullptr, false, 17.504, "17.504", true, "17.50 a 17.504"},
-      {"18.2534", nullptr, false, 18.2534, "18.2534", true, "17.50 a 18.2534"},
-      {"18.12345678", nullptr, false, 18.123457, "18.123457", true, "17.50 a 18.123457"},
+      {"", {}, true, 17.5, "", false},
+      {"abc", QStringLiteral("Favor de ingresar un valor válido!"), true, 17.5, "17.50", false},
+      {"inf", QStringLiteral("Favor de ingresar un valor válido!"), true, 17.5, "17.50", false},
+      {"0", QStringLiteral("Favor de ingresar una cantidad mayor a 0"), true, 17.5, "17.50", false},
+      {"0.0000004", kTipoCambioNoAdmitido, true, 17.5, "17.50", false},
+      {"1e300", kTipoCambioNoAdmitido, true, 17.5, "17.50", false},
+      {"1000000.01", kTipoCambioNoAdmitido, true, 17.5, "17.50", false},
+      {"17.5", {}, false, 17.5, "17.5", false},
+      {"17.504", {}, false, 17.504, "17.504", true, "17.50 a 17.504"},
+      {"18.2534", {}, false, 18.2534, "18.2534", true, "17.50 a 18.2534"},
+      {"18.12345678", {}, false, 18.123457, "18.123457", true, "17.50 a 18.123457"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.texto);
@@ -83,7 +87,7 @@ TEST(EdicionTipoCambioVenta, TheSecondPressStoresOrRefusesTheTypedRate) {
     p.Boton();
     p.Campo()->setText(QString::fromUtf8(c.texto));
     QTest::keyClick(p.Campo(), Qt::Key_Return);
-    EXPECT_EQ(p.avisos.mensajes, c.mensaje ? QStringList{QString::fromUtf8(c.mensaje)} : QStringList{});
+    EXPECT_EQ(p.avisos.mensajes, c.mensaje.isEmpty() ? QStringList{} : QStringList{c.mensaje});
     EXPECT_EQ(p.edicion.EnEdicion(), c.sigueEditando);
     EXPECT_EQ(p.Campo()->isEnabled(), c.sigueEditando);
     EXPECT_EQ(p.terminadas, c.sigueEditando ? 0 : 1);

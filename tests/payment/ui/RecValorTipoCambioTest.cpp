@@ -67,21 +67,28 @@ TEST(RecValorTipoCambio, ShowsTheContextAndTheKeyOverBlockedPages) {
 TEST(RecValorTipoCambio, RefusesWhatIsNotARateAndKeepsAsking) {
   struct Caso {
     const char* texto;
-    const char* mensaje;  // null: no message
+    QString mensaje;  // empty: no message
   };
+  const QString invalida = QStringLiteral("Favor de ingresar cantidades válidas");
   const Caso casos[] = {
-      {"", nullptr},
-      {"   ", nullptr},
-      {"abc", "Favor de ingresar cantidades válidas"},
-      {"17,5", "Favor de ingresar cantidades válidas"},
-      {"0", "Favor de ingresar una cantidad mayor a 0"},
-      {"-3", "Favor de ingresar una cantidad mayor a 0"},
+      {"", {}},
+      {"   ", {}},
+      {"abc", invalida},
+      {"17,5", invalida},
+      {"inf", invalida},
+      {"nan", invalida},
+      {"0", QStringLiteral("Favor de ingresar una cantidad mayor a 0")},
+      {"-3", QStringLiteral("Favor de ingresar una cantidad mayor a 0")},
+      // Nothing at six decimals, or beyond any currency.
+      {"0.0000004", kTipoCambioNoAdmitido},
+      {"1e300", kTipoCambioNoAdmitido},
+      {"1000000.01", kTipoCambioNoAdmitido},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.texto);
     Prueba p;
     p.Escribir(QString::fromUtf8(c.texto));
-    EXPECT_EQ(p.v.avisos->mensajes, c.mensaje ? QStringList{QString::fromUtf8(c.mensaje)} : QStringList{});
+    EXPECT_EQ(p.v.avisos->mensajes, c.mensaje.isEmpty() ? QStringList{} : QStringList{c.mensaje});
     EXPECT_TRUE(p.rec->isVisible());
     EXPECT_EQ(p.Tipos(), 0);
     EXPECT_EQ(p.aceptados + p.cancelados, 0);
@@ -109,6 +116,25 @@ TEST(RecValorTipoCambio, AnAcceptedRateIsStoredAndResumesTheCallerOnce) {
   const TResultadoTipoCambio hoy = p.a.tipos.ObtenerTipoCambioVigente(QStringLiteral("USD"));
   EXPECT_EQ(hoy.IdTipoCambio, 42);
   EXPECT_EQ(hoy.Valor, 17.25);
+}
+
+// A rate enters as it is kept: to six decimals, up to the bound.
+TEST(RecValorTipoCambio, ARateIsStoredRoundedToSixDecimals) {
+  const struct {
+    const char* texto;
+    double guardado;
+  } casos[] = {
+      {"17.2534", 17.2534}, {"17.2534129", 17.253413}, {"0.0000005", 0.000001}, {"1000000", 1000000}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    Prueba p;
+    p.Escribir(QString::fromUtf8(c.texto));
+    EXPECT_TRUE(p.v.avisos->mensajes.isEmpty());
+    EXPECT_EQ(p.aceptado.Valor, c.guardado);
+    bd::Sentencia s = p.a.conexion.Preparar("SELECT Valor FROM IdsTiposCambio");
+    ASSERT_TRUE(s.Siguiente());
+    EXPECT_EQ(s.Real("Valor"), c.guardado);
+  }
 }
 
 TEST(RecValorTipoCambio, CancelStoresNothingAndTellsTheCaller) {

@@ -68,9 +68,7 @@ TEST_F(PagoAgil, CurrenciesNewestFirstWithWhatIsLeftInEach) {
   // 5.71 dollars are 99.93 pesos at 17.50, short of the 100: the module
   // proposes what covers them, and what it brings over is change.
   EXPECT_DOUBLE_EQ(dolar.ImporteAPagar, 5.72);
-  EXPECT_DOUBLE_EQ(dolar.DRTipoCambio, -0.10);
   EXPECT_DOUBLE_EQ(captura.Monedas[1].ImporteAPagar, 100);
-  EXPECT_DOUBLE_EQ(captura.Monedas[1].DRTipoCambio, 0);
   EXPECT_EQ(IndiceMonedaBase(captura.Monedas, QStringLiteral("MXN")), 1);
 
   tipos.hoy.clear();
