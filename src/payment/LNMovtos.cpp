@@ -82,7 +82,9 @@ SaldoCredito CalcularSaldoCredito(double cargo, double tipoCargo, const QList<Ab
                                   const MascaraLeida& numero) {
   // The payment pages owe and count in the base currency, each amount worth
   // its own stored rate; the balance is judged there, to the cent.
-  tipoCargo = tipoCargo > 0 ? RedondearTipoCambio(tipoCargo) : 1;
+  // Judged as kept: a rate that rounds to nothing is no rate.
+  tipoCargo = RedondearTipoCambio(tipoCargo);
+  if (!(tipoCargo > 0)) tipoCargo = 1;
   double pagado = 0;
   for (const AbonoCredito& a : abonos) pagado += ValorEnMonedaBase(a.Importe, a.Tipo, numero);
   SaldoCredito saldo;

@@ -216,7 +216,9 @@ class InicioSesion {
       SinServicios(e, mensajeErrorSesion_);
       return false;
     }
-    RetirarSinConexion();
+    // Only the password the terminal holds loses the offline login; the
+    // check already made says whether it is that one.
+    if (AccesoSinConexion().IdRespuesta == 0) RetirarSinConexion();
     return false;
   }
 

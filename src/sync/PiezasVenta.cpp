@@ -53,6 +53,8 @@ std::optional<double> CargoEnMonedaBase(bd::Conexion& conexion, const QString& n
   s.Enlazar("POrden", numeroOrden).Enlazar("PTipo", kMovtoCargo).Enlazar("PReferencia", kReferenciaCargo);
   std::optional<double> cargo;
   while (s.Siguiente()) {
+    // A row without an amount is no charge, as Cargo reads it.
+    if (s.EsNulo("ImporteMovimiento") || s.Texto("ImporteMovimiento").isEmpty()) continue;
     const double tipo = s.Real("ValorTipoCambio");
     cargo = cargo.value_or(0) + ValorEnMonedaBase(s.Real("ImporteMovimiento"), tipo > 0 ? tipo : 1, numero);
   }
